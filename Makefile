@@ -1,0 +1,28 @@
+# The two commands that do everything: `make play` and `make test`.
+PRESET ?= default
+JOBS   ?= $(shell nproc)
+
+.PHONY: deps build play test test-asan bench clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+play: build
+	@scripts/play.sh build/$(PRESET)
+
+test: build
+	ctest --preset $(PRESET)
+
+test-asan:
+	$(MAKE) test PRESET=asan
+
+bench: PRESET = release
+bench: build
+	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf build

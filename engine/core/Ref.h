@@ -1,0 +1,50 @@
+#pragma once
+
+namespace engine {
+
+// Base of every engine object that the scene graph or a list shares.
+// An object starts with one reference owned by its creator; `autorelease`
+// hands that reference to the pool drained at the end of the frame.
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    void retain();
+    void release();
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return _referenceCount; }
+
+protected:
+    Ref() = default;
+    virtual ~Ref();
+
+private:
+    unsigned _referenceCount = 1;
+};
+
+// Allocates T, runs its `init(args...)` and returns it autoreleased, or null when init fails.
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+    T* object = new T();
+    if (object->init(static_cast<Args&&>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    object->release();
+    return nullptr;
+}
+
+// The same with a named initialiser, e.g. createAutoreleasedWith<Layer>(&Layer::initWithColor, colour).
+template <class T, class Init, class... Args>
+T* createAutoreleasedWith(Init init, Args&&... args) {
+    T* object = new T();
+    if ((object->*init)(static_cast<Args&&>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    object->release();
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <variant>
+#include <vector>
+
+#include "engine/render/RenderCommand.h"
+
+namespace engine {
+
+class RenderBackend;
+
+// The frame's draw list. Visiting the scene queues commands in drawing order; `render` runs
+// them: custom functions always, triangles only when the backend wants pixels.
+class Renderer {
+public:
+    void addTriangles(TrianglesCommand command);
+    void addCustom(CustomCommand command);
+    // Draws at once; for custom functions that draw during `render`.
+    void drawTriangles(const TrianglesCommand& command);
+
+    void setBackend(RenderBackend* backend) { _backend = backend; }
+    RenderBackend* getBackend() const { return _backend; }
+    bool wantsPixels() const;
+
+    void render();
+    void clear() { _commands.clear(); }
+    size_t getQueuedCommandCount() const { return _commands.size(); }
+    size_t getDrawnTriangleCount() const { return _drawnTriangles; }
+
+private:
+    using Command = std::variant<TrianglesCommand, CustomCommand>;
+    std::vector<Command> _commands;
+    RenderBackend* _backend = nullptr;
+    bool _pixelsThisFrame = false;
+    size_t _drawnTriangles = 0;
+};
+
+}  // namespace engine

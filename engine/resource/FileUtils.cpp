@@ -1,0 +1,168 @@
+#include "engine/resource/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::function<bool()>& beforeRenameHook() {
+    static std::function<bool()> hook;
+    return hook;
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::string parent = fs::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// Without this the rename itself may be lost on power failure even though the data was synced.
+// Some filesystems cannot sync a directory at all; that is no failure of ours.
+bool syncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    return synced;
+}
+
+bool failWrite(const std::string& path, const char* step, const std::string& tempPath) {
+    const int savedErrno = errno;
+    if (!tempPath.empty()) ::unlink(tempPath.c_str());
+    log("cannot write %s: %s failed: %s", path.c_str(), step, std::strerror(savedErrno));
+    return false;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::shared() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    _searchPaths.clear();
+    for (std::string& path : paths) _searchPaths.push_back(withTrailingSlash(std::move(path)));
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string normalized = withTrailingSlash(path);
+    if (std::find(_searchPaths.begin(), _searchPaths.end(), normalized) != _searchPaths.end()) return;
+    _searchPaths.insert(front ? _searchPaths.begin() : _searchPaths.end(), std::move(normalized));
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (name.front() == '/') return isRegularFile(name) ? name : "";
+    if (_searchPaths.empty()) return isRegularFile(name) ? name : "";
+    for (const std::string& directory : _searchPaths) {
+        std::string candidate = directory + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    return readFileAtPath(path);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const { return readFile(name).value_or(""); }
+
+std::optional<std::string> FileUtils::readFileAtPath(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    _writablePath = withTrailingSlash(path);
+    if (!createDirectories(_writablePath)) log("cannot create the writable directory %s", _writablePath.c_str());
+}
+
+bool FileUtils::createDirectories(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    return fs::is_directory(path, error);
+}
+
+void FileUtils::setBeforeRenameHookForTesting(std::function<bool()> hook) { beforeRenameHook() = std::move(hook); }
+
+bool FileUtils::writeFileAtomically(const std::string& path, std::string_view data) {
+    if (path.empty() || path.back() == '/') {
+        log("cannot write '%s': not a file path", path.c_str());
+        return false;
+    }
+    const std::string directory = directoryOf(path);
+    std::string tempPath = directory + "/." + fs::path(path).filename().string() + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tempPath.data());
+    if (fd < 0) return failWrite(path, "creating a temporary file", "");
+    ::fchmod(fd, 0644);  // mkstemp's 0600 would change the file's mode on every save
+    if (!writeAll(fd, data)) {
+        const int savedErrno = errno;
+        ::close(fd);
+        errno = savedErrno;
+        return failWrite(path, "write", tempPath);
+    }
+    if (::fsync(fd) != 0) {
+        const int savedErrno = errno;
+        ::close(fd);
+        errno = savedErrno;
+        return failWrite(path, "fsync", tempPath);
+    }
+    if (::close(fd) != 0) return failWrite(path, "close", tempPath);
+    if (beforeRenameHook() && !beforeRenameHook()()) return false;
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) return failWrite(path, "rename", tempPath);
+    // The new content is in place but not yet durable: report it, there is nothing to undo.
+    if (!syncDirectory(directory)) return failWrite(path, "syncing the directory", "");
+    return true;
+}
+
+}  // namespace engine

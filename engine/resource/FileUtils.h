@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Where the engine finds its read-only files (ordered search paths) and keeps what it writes
+// (the writable directory). Lookups never log: the caller knows which missing file matters.
+class FileUtils {
+public:
+    static FileUtils& shared();
+
+    // Each path gets a trailing '/'. With no search paths, names resolve against the working directory.
+    void setSearchPaths(std::vector<std::string> paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    // The first search path holding the file; an existing absolute path as is; "" when not found.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+
+    // The whole file found through the search paths; nullopt when missing or unreadable.
+    std::optional<std::string> readFile(const std::string& name) const;
+    std::string getStringFromFile(const std::string& name) const;  // "" when missing
+    // A filesystem path as given, no search.
+    static std::optional<std::string> readFileAtPath(const std::string& path);
+
+    // Created when set; always ends with '/'. Until set, the working directory.
+    void setWritablePath(const std::string& path);
+    const std::string& getWritablePath() const { return _writablePath; }
+    bool createDirectories(const std::string& path);
+
+    // Replaces the file so that a crash at any moment leaves either the old or the new content:
+    // temp file beside it, write, fsync, rename over, fsync the directory. On failure logs one
+    // line and leaves the old file intact.
+    bool writeFileAtomically(const std::string& path, std::string_view data);
+    // When the hook returns false the write stops just before the rename, as if the process died.
+    static void setBeforeRenameHookForTesting(std::function<bool()> hook);
+
+private:
+    FileUtils() = default;
+
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath = "./";
+};
+
+}  // namespace engine
