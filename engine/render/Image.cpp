@@ -36,9 +36,13 @@ Image* makeImage(Init init) {
 
 }  // namespace
 
-void Image::setDecoder(Decoder decoder) { installedDecoder() = std::move(decoder); }
+void Image::setDecoder(Decoder decoder) {
+    installedDecoder() = std::move(decoder);
+}
 
-bool Image::hasDecoder() { return static_cast<bool>(installedDecoder()); }
+bool Image::hasDecoder() {
+    return static_cast<bool>(installedDecoder());
+}
 
 Image* Image::createWithRawData(int width, int height, std::vector<uint8_t> rgba) {
     return makeImage([&](Image& image) { return image.initWithRawData(width, height, std::move(rgba)); });
@@ -63,7 +67,9 @@ bool Image::initWithRawData(int width, int height, std::vector<uint8_t> rgba) {
     return true;
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t size) { return decode(data, size, "image data in memory"); }
+bool Image::initWithImageData(const uint8_t* data, size_t size) {
+    return decode(data, size, "image data in memory");
+}
 
 bool Image::initWithImageFile(const std::string& name) {
     std::optional<std::string> bytes = FileUtils::shared().readFile(name);

@@ -14,7 +14,7 @@ namespace engine {
 // Decoded pixels in memory: RGBA8, straight alpha, rows from the top. Decoding of file formats is
 // plugged in by the media layer, so the engine itself builds and tests without any codec.
 class Image : public Ref {
-public:
+  public:
     // Fills width, height and width*height*4 bytes of RGBA; false when the bytes are no picture.
     using Decoder = std::function<bool(const uint8_t* data, size_t size, int& width, int& height,
                                        std::vector<uint8_t>& rgba)>;
@@ -40,7 +40,7 @@ public:
 
     Image() = default;
 
-private:
+  private:
     bool decode(const uint8_t* data, size_t size, const std::string& sourceName);
 
     int _width = 0;

@@ -14,6 +14,8 @@ public:
     virtual void beginFrame() = 0;
     virtual void drawTriangles(const TrianglesCommand& command) = 0;
     virtual void endFrame() = 0;
+    // Drawing outside `worldRect` is dropped until the next call; null draws everywhere again.
+    virtual void setClipRect(const Rect* worldRect) {}
 };
 
 }  // namespace engine

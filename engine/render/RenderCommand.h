@@ -34,4 +34,10 @@ struct CustomCommand {
     AffineTransform nodeToWorld;
 };
 
+// Starts (a rect) or ends (none) clipping to a world-unit rectangle; nested clips intersect.
+struct ClipCommand {
+    bool push;
+    Rect worldRect;
+};
+
 }  // namespace engine

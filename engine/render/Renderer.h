@@ -15,6 +15,9 @@ class Renderer {
 public:
     void addTriangles(TrianglesCommand command);
     void addCustom(CustomCommand command);
+    // Clipping to a world rectangle for the commands queued in between.
+    void pushClip(const Rect& worldRect) { _commands.emplace_back(ClipCommand{true, worldRect}); }
+    void popClip() { _commands.emplace_back(ClipCommand{false, {}}); }
     // Draws at once; for custom functions that draw during `render`.
     void drawTriangles(const TrianglesCommand& command);
 
@@ -28,11 +31,13 @@ public:
     size_t getDrawnTriangleCount() const { return _drawnTriangles; }
 
 private:
-    using Command = std::variant<TrianglesCommand, CustomCommand>;
+    using Command = std::variant<TrianglesCommand, CustomCommand, ClipCommand>;
+    void applyClip(const ClipCommand& clip);
     std::vector<Command> _commands;
     RenderBackend* _backend = nullptr;
     bool _pixelsThisFrame = false;
     size_t _drawnTriangles = 0;
+    std::vector<Rect> _clipStack;
 };
 
 }  // namespace engine

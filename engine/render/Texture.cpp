@@ -27,6 +27,8 @@ Size Texture::getContentSizeInPixels() const {
     return {static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh)};
 }
 
-Size Texture::getContentSize() const { return getContentSizeInPixels() / contentScaleFactor(); }
+Size Texture::getContentSize() const {
+    return getContentSizeInPixels() / contentScaleFactor();
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 // A picture the renderer can draw. It keeps its Image so that the backend can upload the pixels
 // when it first draws the texture (headless runs that never rasterise never upload).
 class Texture : public Ref {
-public:
+  public:
     static Texture* createWithImage(Image* image);  // autoreleased, null for a null image
 
     [[nodiscard]] bool initWithImage(Image* image);
@@ -35,7 +35,7 @@ public:
 
     Texture() = default;
 
-private:
+  private:
     RefPtr<Image> _image;
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
