@@ -40,7 +40,8 @@ void Animate::update(float progress) {
     const RefVector<SpriteFrame>& frames = _animation->getFrames();
     const long units = static_cast<long>(frames.size()) * _animation->getLoops();
     if (!_sprite || units == 0) return;
-    const double position = std::floor(static_cast<double>(progress) * static_cast<double>(units) + kUnitTolerance);
+    const double position =
+        std::floor(static_cast<double>(progress) * static_cast<double>(units) + kUnitTolerance);
     const long unit = std::clamp(static_cast<long>(position), 0L, units - 1);
     if (unit == _shownUnit) return;
     _shownUnit = unit;
@@ -48,7 +49,8 @@ void Animate::update(float progress) {
 }
 
 void Animate::stop() {
-    if (_sprite && _originalFrame && _animation->getRestoreOriginalFrame()) _sprite->setSpriteFrame(_originalFrame.get());
+    if (_sprite && _originalFrame && _animation->getRestoreOriginalFrame())
+        _sprite->setSpriteFrame(_originalFrame.get());
     _sprite = nullptr;
     _originalFrame.reset();
     ActionInterval::stop();
@@ -60,8 +62,8 @@ Animate* Animate::reverse() const {
     RefVector<SpriteFrame> reversed;
     const RefVector<SpriteFrame>& frames = _animation->getFrames();
     for (auto it = frames.items().rbegin(); it != frames.items().rend(); ++it) reversed.pushBack(*it);
-    Animation* animation = Animation::createWithSpriteFrames(reversed, _animation->getDelayPerUnit(),
-                                                             _animation->getLoops());
+    Animation* animation =
+        Animation::createWithSpriteFrames(reversed, _animation->getDelayPerUnit(), _animation->getLoops());
     animation->setRestoreOriginalFrame(_animation->getRestoreOriginalFrame());
     return create(animation);
 }

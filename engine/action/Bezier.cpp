@@ -29,8 +29,8 @@ void BezierBy::startWithTarget(Node* target) {
 void BezierBy::update(float progress) {
     if (!_target) return;
     _start += _target->getPosition() - _previous;
-    const Vec2 offset = cubicPoint(Vec2::ZERO, _config.controlPoint_1, _config.controlPoint_2, _config.endPosition,
-                                   progress);
+    const Vec2 offset =
+        cubicPoint(Vec2::ZERO, _config.controlPoint_1, _config.controlPoint_2, _config.endPosition, progress);
     const Vec2 position = _start + offset;
     _target->setPosition(position);
     _previous = position;

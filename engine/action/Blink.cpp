@@ -21,7 +21,7 @@ void Blink::startWithTarget(Node* target) {
 void Blink::update(float progress) {
     if (!_target) return;
     const float phase = progress * static_cast<float>(_blinks);
-    const bool flipped = progress < 1 && phase - std::floor(phase) < 0.5f;
+    const bool flipped = _blinks > 0 && progress < 1 && phase - std::floor(phase) < 0.5f;
     const bool visible = flipped ? !_originalVisible : _originalVisible;
     if (_target->isVisible() != visible) _target->setVisible(visible);
 }

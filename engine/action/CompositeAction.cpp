@@ -33,7 +33,8 @@ void CompositeAction::step(float dt) {
 void CompositeAction::update(float progress) {
     if (!std::isfinite(_duration)) return;
     const double target = static_cast<double>(progress) * _duration;
-    if (target <= _elapsed) return;
+    // At the end, instant members still due run even when no time is left to give.
+    if (target < _elapsed || (target == _elapsed && (progress < 1 || isDone()))) return;
     const double dt = target - _elapsed;
     _elapsed = target;
     advance(dt);

@@ -82,7 +82,9 @@ ActionEase* EaseOut::reverse() const {
     return inner ? EaseIn::create(inner, _rate) : nullptr;
 }
 
-EaseSineInOut* EaseSineInOut::create(ActionInterval* action) { return finishCreate(new EaseSineInOut(), action); }
+EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
+    return finishCreate(new EaseSineInOut(), action);
+}
 
 float EaseSineInOut::ease(float progress) const {
     return -0.5f * (std::cos(std::numbers::pi_v<float> * progress) - 1);
@@ -130,7 +132,8 @@ EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
 float EaseElasticOut::ease(float progress) const {
     if (progress <= 0) return 0;
     const float shift = _period / 4;
-    return std::pow(2.0f, -10 * progress) * std::sin((progress - shift) * 2 * std::numbers::pi_v<float> / _period) +
+    return std::pow(2.0f, -10 * progress) *
+               std::sin((progress - shift) * 2 * std::numbers::pi_v<float> / _period) +
            1;
 }
 

@@ -21,7 +21,8 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float progress) {
     if (!_target) return;
-    _target->setScale(detail::lerpValue(_startX, _endX, progress), detail::lerpValue(_startY, _endY, progress));
+    _target->setScale(detail::lerpValue(_startX, _endX, progress),
+                      detail::lerpValue(_startY, _endY, progress));
 }
 
 ScaleTo* ScaleTo::clone() const { return create(_duration, _endX, _endY); }

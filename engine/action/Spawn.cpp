@@ -52,7 +52,8 @@ void Spawn::advance(double dt) {
 }
 
 bool Spawn::isDone() const {
-    return std::none_of(_members.begin(), _members.end(), [](const MemberAction& m) { return m.isRunning(); });
+    return std::none_of(_members.begin(), _members.end(),
+                        [](const MemberAction& m) { return m.isRunning(); });
 }
 
 void Spawn::stop() {

@@ -17,7 +17,9 @@ constexpr std::array<int8_t, 256> makeDecodeTable() {
 }
 constexpr std::array<int8_t, 256> DECODE_TABLE = makeDecodeTable();
 
-int sextet(char c) { return DECODE_TABLE[static_cast<unsigned char>(c)]; }
+int sextet(char c) {
+    return DECODE_TABLE[static_cast<unsigned char>(c)];
+}
 
 size_t paddingLength(std::string_view text) {
     size_t padding = 0;

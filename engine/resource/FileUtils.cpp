@@ -99,7 +99,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return "";
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     const std::string path = fullPathForFilename(name);
@@ -107,7 +109,9 @@ std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     return readFileAtPath(path);
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const { return readFile(name).value_or(""); }
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    return readFile(name).value_or("");
+}
 
 std::optional<std::string> FileUtils::readFileAtPath(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -124,7 +128,8 @@ std::optional<std::string> FileUtils::readFileAtPath(const std::string& path) {
 
 void FileUtils::setWritablePath(const std::string& path) {
     _writablePath = withTrailingSlash(path);
-    if (!createDirectories(_writablePath)) log("cannot create the writable directory %s", _writablePath.c_str());
+    if (!createDirectories(_writablePath))
+        log("cannot create the writable directory %s", _writablePath.c_str());
 }
 
 bool FileUtils::createDirectories(const std::string& path) {
@@ -133,7 +138,9 @@ bool FileUtils::createDirectories(const std::string& path) {
     return fs::is_directory(path, error);
 }
 
-void FileUtils::setBeforeRenameHookForTesting(std::function<bool()> hook) { beforeRenameHook() = std::move(hook); }
+void FileUtils::setBeforeRenameHookForTesting(std::function<bool()> hook) {
+    beforeRenameHook() = std::move(hook);
+}
 
 bool FileUtils::writeFileAtomically(const std::string& path, std::string_view data) {
     if (path.empty() || path.back() == '/') {

@@ -11,7 +11,7 @@ namespace engine {
 // Where the engine finds its read-only files (ordered search paths) and keeps what it writes
 // (the writable directory). Lookups never log: the caller knows which missing file matters.
 class FileUtils {
-public:
+  public:
     static FileUtils& shared();
 
     // Each path gets a trailing '/'. With no search paths, names resolve against the working directory.
@@ -41,7 +41,7 @@ public:
     // When the hook returns false the write stops just before the rename, as if the process died.
     static void setBeforeRenameHookForTesting(std::function<bool()> hook);
 
-private:
+  private:
     FileUtils() = default;
 
     std::vector<std::string> _searchPaths;

@@ -1,10 +1,9 @@
 #include "engine/resource/Plist.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <pugixml.hpp>
 #include <utility>
 
 #include "engine/resource/Base64.h"
@@ -50,7 +49,7 @@ bool isBlankText(const pugi::xml_node& node) {
 }
 
 class PlistReader {
-public:
+  public:
     explicit PlistReader(std::string* error) : _error(error) {}
 
     std::optional<PlistValue> readValue(const pugi::xml_node& node, int depth) {
@@ -66,7 +65,7 @@ public:
         return fail("unknown element <" + std::string(name) + ">");
     }
 
-private:
+  private:
     std::optional<PlistValue> fail(std::string message) {
         setError(_error, std::move(message));
         return std::nullopt;
@@ -82,7 +81,8 @@ private:
             }
             std::string key = child.text().get();
             pugi::xml_node valueNode = child.next_sibling();
-            if (!valueNode || valueNode.type() != pugi::node_element) return fail("key '" + key + "' has no value");
+            if (!valueNode || valueNode.type() != pugi::node_element)
+                return fail("key '" + key + "' has no value");
             if (dict.find(key)) return fail("duplicate key '" + key + "'");
             std::optional<PlistValue> value = readValue(valueNode, depth + 1);
             if (!value) return std::nullopt;
@@ -106,7 +106,8 @@ private:
 
     std::optional<PlistValue> readBool(const pugi::xml_node& node) {
         const pugi::xml_node content = node.first_child();
-        if (content && !isBlankText(content)) return fail("<" + std::string(node.name()) + "/> must be empty");
+        if (content && !isBlankText(content))
+            return fail("<" + std::string(node.name()) + "/> must be empty");
         return PlistValue{std::strcmp(node.name(), "true") == 0};
     }
 
@@ -129,7 +130,7 @@ private:
 
 // A cursor over the "{a,b}" geometry strings.
 class GeometryScanner {
-public:
+  public:
     explicit GeometryScanner(std::string_view text) : _text(text) {}
 
     bool expect(char c) {
@@ -162,7 +163,7 @@ public:
         return _at == _text.size();
     }
 
-private:
+  private:
     void skipSpaces() {
         while (_at < _text.size() && (_text[_at] == ' ' || _text[_at] == '\t')) ++_at;
     }
@@ -185,7 +186,9 @@ void PlistDict::add(std::string key, PlistValue value) {
     _values.push_back(std::move(value));
 }
 
-const PlistValue& PlistDict::valueAt(size_t index) const { return _values[index]; }
+const PlistValue& PlistDict::valueAt(size_t index) const {
+    return _values[index];
+}
 
 std::optional<double> PlistValue::asNumber() const {
     if (const int64_t* integer = asInteger()) return static_cast<double>(*integer);
@@ -197,7 +200,8 @@ std::optional<PlistValue> parsePlist(std::string_view xml, std::string* error) {
     pugi::xml_document document;
     // Keep a whitespace-only <string> as written.
     const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
     if (!result) {
         setError(error, "XML error at byte " + std::to_string(result.offset) + ": " + result.description());
         return std::nullopt;

@@ -17,7 +17,7 @@ using PlistArray = std::vector<PlistValue>;
 
 // Keys in document order; duplicates are refused by the parser.
 class PlistDict {
-public:
+  public:
     const PlistValue* find(std::string_view key) const;
     void add(std::string key, PlistValue value);
     size_t size() const { return _keys.size(); }
@@ -25,7 +25,7 @@ public:
     const std::string& keyAt(size_t index) const { return _keys[index]; }
     const PlistValue& valueAt(size_t index) const;
 
-private:
+  private:
     std::vector<std::string> _keys;
     std::vector<PlistValue> _values;
 };

@@ -1,7 +1,5 @@
 #include "engine/resource/SettingsStore.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -30,8 +29,8 @@ struct TypeName {
     const char* name;
 };
 constexpr TypeName TYPE_NAMES[] = {
-    {Type::Bool, "bool"}, {Type::Integer, "int"}, {Type::Float, "float"}, {Type::Double, "double"},
-    {Type::String, "string"},
+    {Type::Bool, "bool"},     {Type::Integer, "int"},   {Type::Float, "float"},
+    {Type::Double, "double"}, {Type::String, "string"},
 };
 
 const char* nameOf(Type type) {
@@ -91,11 +90,16 @@ std::optional<int> integerOf(const SettingsStore::Value& value) {
 
 bool isValidText(Type type, const std::string& text) {
     switch (type) {
-        case Type::Bool: return text == "true" || text == "false";
-        case Type::Integer: return parseNumber<int>(text).has_value();
-        case Type::Float: return parseNumber<float>(text).has_value();
-        case Type::Double: return parseNumber<double>(text).has_value();
-        case Type::String: return true;
+        case Type::Bool:
+            return text == "true" || text == "false";
+        case Type::Integer:
+            return parseNumber<int>(text).has_value();
+        case Type::Float:
+            return parseNumber<float>(text).has_value();
+        case Type::Double:
+            return parseNumber<double>(text).has_value();
+        case Type::String:
+            return true;
     }
     return false;
 }
@@ -128,9 +132,10 @@ std::string serialize(const std::map<std::string, SettingsStore::Value>& values)
 std::optional<std::map<std::string, SettingsStore::Value>> parse(const std::string& xml, std::string& error) {
     pugi::xml_document document;
     // Minimal parsing keeps values byte for byte (no end-of-line or whitespace rewriting).
-    const unsigned options = pugi::parse_minimal | pugi::parse_escapes | pugi::parse_ws_pcdata_single |
-                             pugi::parse_declaration;
-    const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+    const unsigned options =
+        pugi::parse_minimal | pugi::parse_escapes | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
+    const pugi::xml_parse_result result =
+        document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
     if (!result) {
         error = std::string(result.description()) + " at byte " + std::to_string(result.offset);
         return std::nullopt;
@@ -203,11 +208,11 @@ bool SettingsStore::load() {
 void SettingsStore::setDamaged(const std::string& reason) {
     const std::string aside = _filePath + ".damaged";
     if (std::rename(_filePath.c_str(), aside.c_str()) == 0) {
-        log("settings file %s is damaged (%s); moved to %s, using defaults", _filePath.c_str(), reason.c_str(),
-            aside.c_str());
+        log("settings file %s is damaged (%s); moved to %s, using defaults", _filePath.c_str(),
+            reason.c_str(), aside.c_str());
     } else {
-        log("settings file %s is damaged (%s) and could not be moved aside; using defaults", _filePath.c_str(),
-            reason.c_str());
+        log("settings file %s is damaged (%s) and could not be moved aside; using defaults",
+            _filePath.c_str(), reason.c_str());
     }
 }
 
@@ -254,9 +259,13 @@ void SettingsStore::setBoolForKey(const std::string& key, bool value) {
     set(key, Type::Bool, value ? "true" : "false");
 }
 
-void SettingsStore::setIntegerForKey(const std::string& key, int value) { set(key, Type::Integer, formatNumber(value)); }
+void SettingsStore::setIntegerForKey(const std::string& key, int value) {
+    set(key, Type::Integer, formatNumber(value));
+}
 
-void SettingsStore::setFloatForKey(const std::string& key, float value) { set(key, Type::Float, formatNumber(value)); }
+void SettingsStore::setFloatForKey(const std::string& key, float value) {
+    set(key, Type::Float, formatNumber(value));
+}
 
 void SettingsStore::setDoubleForKey(const std::string& key, double value) {
     set(key, Type::Double, formatNumber(value));
@@ -271,7 +280,9 @@ void SettingsStore::deleteValueForKey(const std::string& key) {
     _values.erase(key);
 }
 
-bool SettingsStore::hasValueForKey(const std::string& key) { return find(key) != nullptr; }
+bool SettingsStore::hasValueForKey(const std::string& key) {
+    return find(key) != nullptr;
+}
 
 bool SettingsStore::flush() {
     ensureLoaded();  // flushing before any read must not wipe the file's values

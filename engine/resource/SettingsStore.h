@@ -9,7 +9,7 @@ namespace engine {
 // replaces the file atomically. A damaged file is moved aside (FILE.damaged, the newest one) and
 // the store starts from defaults; nothing a file holds can crash it.
 class SettingsStore {
-public:
+  public:
     // The writable path's settings.xml, opened on first use.
     static SettingsStore& shared();
     explicit SettingsStore(std::string filePath);
@@ -31,7 +31,7 @@ public:
     bool hasValueForKey(const std::string& key);
 
     // Writes every value; false when the file could not be replaced (the old one stays).
-    [[nodiscard]] bool flush();
+    bool flush();
 
     // Forgets unflushed changes and reads `filePath` on next use.
     void setFilePathForTesting(std::string filePath);
@@ -43,7 +43,7 @@ public:
         std::string text;  // canonical text of the value
     };
 
-private:
+  private:
     void ensureLoaded();
     bool load();
     void setDamaged(const std::string& reason);

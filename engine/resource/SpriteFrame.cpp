@@ -4,9 +4,10 @@
 
 namespace engine {
 
-SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
-                                 const Size& originalSizeInPixels) {
-    return createAutoreleased<SpriteFrame>(texture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels);
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rectInPixels, bool rotated,
+                                 const Vec2& offsetInPixels, const Size& originalSizeInPixels) {
+    return createAutoreleased<SpriteFrame>(texture, rectInPixels, rotated, offsetInPixels,
+                                           originalSizeInPixels);
 }
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rectInPixels) {
@@ -29,8 +30,12 @@ Rect SpriteFrame::getRect() const {
     return {_rectInPixels.origin / scale, _rectInPixels.size / scale};
 }
 
-Vec2 SpriteFrame::getOffset() const { return _offsetInPixels / contentScaleFactor(); }
+Vec2 SpriteFrame::getOffset() const {
+    return _offsetInPixels / contentScaleFactor();
+}
 
-Size SpriteFrame::getOriginalSize() const { return _originalSizeInPixels / contentScaleFactor(); }
+Size SpriteFrame::getOriginalSize() const {
+    return _originalSizeInPixels / contentScaleFactor();
+}
 
 }  // namespace engine

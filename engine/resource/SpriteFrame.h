@@ -12,16 +12,16 @@ namespace engine {
 // and how the trimmed pixels sit in the untrimmed picture. Stored in pixels; the unit getters
 // divide by the content scale factor in force when they are called.
 class SpriteFrame : public Ref {
-public:
+  public:
     // Autoreleased; null without a texture. `rectInPixels` is top-left based with the sprite's
     // own width and height (a rotated frame occupies height x width texture pixels).
-    static SpriteFrame* create(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
-                               const Size& originalSizeInPixels);
+    static SpriteFrame* create(Texture* texture, const Rect& rectInPixels, bool rotated,
+                               const Vec2& offsetInPixels, const Size& originalSizeInPixels);
     // The whole rect, upright, untrimmed.
     static SpriteFrame* create(Texture* texture, const Rect& rectInPixels);
 
-    [[nodiscard]] bool init(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
-                            const Size& originalSizeInPixels);
+    [[nodiscard]] bool init(Texture* texture, const Rect& rectInPixels, bool rotated,
+                            const Vec2& offsetInPixels, const Size& originalSizeInPixels);
 
     Texture* getTexture() const { return _texture.get(); }
     const Rect& getRectInPixels() const { return _rectInPixels; }
@@ -35,7 +35,7 @@ public:
 
     SpriteFrame() = default;
 
-private:
+  private:
     RefPtr<Texture> _texture;
     Rect _rectInPixels;
     bool _rotated = false;

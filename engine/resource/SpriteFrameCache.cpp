@@ -53,8 +53,8 @@ bool framesFitTexture(const SpriteSheetData& sheet, const Texture& texture, cons
     for (const SpriteSheetFrame& frame : sheet.frames) {
         const Rect occupied = occupiedRectInTexture(frame);
         if (occupied.getMaxX() > pixels.width || occupied.getMaxY() > pixels.height) {
-            log("sprite sheet %s: frame %s lies outside its %d x %d texture", sourceName.c_str(), frame.name.c_str(),
-                texture.getPixelsWide(), texture.getPixelsHigh());
+            log("sprite sheet %s: frame %s lies outside its %d x %d texture", sourceName.c_str(),
+                frame.name.c_str(), texture.getPixelsWide(), texture.getPixelsHigh());
             return false;
         }
     }
@@ -81,7 +81,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         }
         return addFrames(*sheet, texture, plist);
     }
-    log("sprite sheet %s: texture %s not found", plist.c_str(), textureCandidates(plist, *sheet).front().c_str());
+    log("sprite sheet %s: texture %s not found", plist.c_str(),
+        textureCandidates(plist, *sheet).front().c_str());
     return false;
 }
 
@@ -95,7 +96,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     return sheet && addFrames(*sheet, texture, plist);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithData(std::string_view xml, Texture* texture, const std::string& sourceName) {
+bool SpriteFrameCache::addSpriteFramesWithData(std::string_view xml, Texture* texture,
+                                               const std::string& sourceName) {
     if (!texture) {
         log("sprite sheet %s: no texture given", sourceName.c_str());
         return false;
@@ -109,17 +111,20 @@ bool SpriteFrameCache::addSpriteFramesWithData(std::string_view xml, Texture* te
     return addFrames(sheet, texture, sourceName);
 }
 
-bool SpriteFrameCache::addFrames(const SpriteSheetData& sheet, Texture* texture, const std::string& sourceName) {
+bool SpriteFrameCache::addFrames(const SpriteSheetData& sheet, Texture* texture,
+                                 const std::string& sourceName) {
     if (!framesFitTexture(sheet, *texture, sourceName)) return false;
     for (const SpriteSheetFrame& data : sheet.frames) {
         // Not autoreleased: the cache's reference is the only one, so unused means a count of 1.
         RefPtr<SpriteFrame> frame(new SpriteFrame());
         frame->release();
-        if (!frame->init(texture, data.rectInPixels, data.rotated, data.offsetInPixels, data.sourceSizeInPixels)) {
+        if (!frame->init(texture, data.rectInPixels, data.rotated, data.offsetInPixels,
+                         data.sourceSizeInPixels)) {
             continue;
         }
         auto existing = _frames.find(data.name);
-        if (existing != _frames.end() && existing->second.sheet != sourceName) _loadedSheets.erase(existing->second.sheet);
+        if (existing != _frames.end() && existing->second.sheet != sourceName)
+            _loadedSheets.erase(existing->second.sheet);
         _frames[data.name] = Entry{frame, sourceName};
     }
     _loadedSheets.insert(sourceName);

@@ -15,7 +15,7 @@ namespace engine {
 // Sprite frames by name, loaded from plist sheets. A name given twice keeps the later frame.
 // Failures log one line naming the sheet and the reason, and leave the cache as it was.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& shared();
 
     // Reads the sheet through FileUtils and its texture through the shared TextureCache: the
@@ -39,7 +39,7 @@ public:
 
     SpriteFrameCache() = default;
 
-private:
+  private:
     struct Entry {
         RefPtr<SpriteFrame> frame;
         std::string sheet;  // "" for frames added one by one

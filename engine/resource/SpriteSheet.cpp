@@ -20,7 +20,7 @@ constexpr FrameKeys KEYS_1_2{"frame", "rotated", "offset", "sourceSize", "source
 constexpr FrameKeys KEYS_3{"textureRect", "textureRotated", "spriteOffset", "spriteSourceSize", nullptr};
 
 class SheetReader {
-public:
+  public:
     SheetReader(SpriteSheetData& out, std::string* error) : _out(out), _error(error) {}
 
     bool read(std::string_view xml) {
@@ -39,7 +39,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool fail(std::string message) {
         if (_error) *_error = std::move(message);
         return false;
@@ -57,11 +57,13 @@ private:
         }
         for (const char* key : {"textureFileName", "realTextureFileName"}) {
             const PlistValue* name = metadata->find(key);
-            if (name && name->asString() && _out.textureFileName.empty()) _out.textureFileName = *name->asString();
+            if (name && name->asString() && _out.textureFileName.empty())
+                _out.textureFileName = *name->asString();
         }
         if (const PlistValue* size = metadata->find("size")) {
             std::optional<Size> parsed = size->asString() ? parsePlistSize(*size->asString()) : std::nullopt;
-            if (!parsed || parsed->width < 0 || parsed->height < 0) return fail("bad texture size in metadata");
+            if (!parsed || parsed->width < 0 || parsed->height < 0)
+                return fail("bad texture size in metadata");
             _out.textureSize = *parsed;
         }
         return true;
@@ -99,7 +101,10 @@ private:
 
     // Null for format 0. Sheets without metadata say nothing of their format: the keys tell.
     const FrameKeys* keysFor(const PlistDict& frame) const {
-        const int format = _formatGiven ? _out.format : frame.find(KEYS_3.rect) ? 3 : frame.find(KEYS_1_2.rect) ? 2 : 0;
+        const int format = _formatGiven                ? _out.format
+                           : frame.find(KEYS_3.rect)   ? 3
+                           : frame.find(KEYS_1_2.rect) ? 2
+                                                       : 0;
         if (format == 0) return nullptr;
         return format == 3 ? &KEYS_3 : &KEYS_1_2;
     }
@@ -112,7 +117,8 @@ private:
                               static_cast<float>(*h)};
         frame.offsetInPixels = {static_cast<float>(numberIn(dict, "offsetX").value_or(0)),
                                 static_cast<float>(numberIn(dict, "offsetY").value_or(0))};
-        std::optional<double> sourceW = numberIn(dict, "originalWidth"), sourceH = numberIn(dict, "originalHeight");
+        std::optional<double> sourceW = numberIn(dict, "originalWidth"),
+                              sourceH = numberIn(dict, "originalHeight");
         frame.sourceSizeInPixels = sourceW && sourceH
                                        ? Size{static_cast<float>(*sourceW), static_cast<float>(*sourceH)}
                                        : frame.rectInPixels.size;
@@ -131,7 +137,8 @@ private:
         if (!readOptionalPoint(dict, keys.offset, frame.offsetInPixels, frame.name)) return false;
         frame.sourceSizeInPixels = frame.rectInPixels.size;
         if (const PlistValue* source = dict.find(keys.sourceSize)) {
-            std::optional<Size> size = source->asString() ? parsePlistSize(*source->asString()) : std::nullopt;
+            std::optional<Size> size =
+                source->asString() ? parsePlistSize(*source->asString()) : std::nullopt;
             if (!size) return fail("frame " + frame.name + " has a garbled source size");
             frame.sourceSizeInPixels = *size;
         }
@@ -150,7 +157,8 @@ private:
         return parsePlistRect(*value->asString());
     }
 
-    bool readOptionalPoint(const PlistDict& dict, const char* key, Vec2& point, const std::string& frameName) {
+    bool readOptionalPoint(const PlistDict& dict, const char* key, Vec2& point,
+                           const std::string& frameName) {
         const PlistValue* value = dict.find(key);
         if (!value) return true;
         std::optional<Vec2> parsed = value->asString() ? parsePlistPoint(*value->asString()) : std::nullopt;

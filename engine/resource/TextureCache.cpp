@@ -54,7 +54,9 @@ void TextureCache::removeTexture(Texture* texture) {
     }
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { _textures.erase(key); }
+void TextureCache::removeTextureForKey(const std::string& key) {
+    _textures.erase(key);
+}
 
 void TextureCache::removeAllTextures() {
     // Destructors may call back into the cache; let them see it already empty.

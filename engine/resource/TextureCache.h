@@ -13,7 +13,7 @@ namespace engine {
 // Textures by name, each decoded once. The cache holds one reference to each; what others
 // still use survives removal from the cache.
 class TextureCache {
-public:
+  public:
     static TextureCache& shared();
 
     // Resolves through FileUtils and decodes on first use. A missing file gives null and logs
@@ -32,7 +32,7 @@ public:
 
     TextureCache() = default;
 
-private:
+  private:
     Texture* insert(Image* image, const std::string& key);
 
     std::unordered_map<std::string, RefPtr<Texture>> _textures;

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ResourceTestSupport.h"
+#include "engine/resource/FileUtils.h"
+
+namespace engine {
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { _savedPaths = files().getSearchPaths(); }
+    void TearDown() override {
+        files().setSearchPaths(_savedPaths);
+        FileUtils::setBeforeRenameHookForTesting({});
+    }
+    static FileUtils& files() { return FileUtils::shared(); }
+
+    test::TempDir dir;
+
+  private:
+    std::vector<std::string> _savedPaths;
+};
+
+TEST_F(FileUtilsTest, FirstSearchPathHoldingTheFileWins) {
+    dir.write("high/only-high.txt", "H");
+    dir.write("high/both.txt", "high");
+    dir.write("low/both.txt", "low");
+    dir.write("low/sub/only-low.txt", "L");
+    files().setSearchPaths({dir.file("low"), dir.file("high")});
+    files().addSearchPath(dir.file("high"), /*front=*/true);  // already present: moves nothing
+    files().addSearchPath(dir.file("missing"), /*front=*/true);
+
+    ASSERT_EQ(files().getSearchPaths().size(), 3u);
+    EXPECT_EQ(files().getSearchPaths().front(), dir.file("missing") + "/");
+    EXPECT_EQ(files().getStringFromFile("both.txt"), "low");
+    EXPECT_EQ(files().fullPathForFilename("only-high.txt"), dir.file("high") + "/only-high.txt");
+    EXPECT_EQ(files().getStringFromFile("sub/only-low.txt"), "L");
+
+    files().setSearchPaths({dir.file("high"), dir.file("low")});
+    EXPECT_EQ(files().getStringFromFile("both.txt"), "high");
+}
+
+TEST_F(FileUtilsTest, MissingNamesAndDirectoriesResolveToNothing) {
+    dir.write("a/file.txt", "x");
+    files().setSearchPaths({dir.path()});
+    EXPECT_EQ(files().fullPathForFilename("nope.txt"), "");
+    EXPECT_EQ(files().fullPathForFilename("a"), "");  // a directory is no file
+    EXPECT_EQ(files().fullPathForFilename(""), "");
+    EXPECT_FALSE(files().isFileExist("a/nope.txt"));
+    EXPECT_EQ(files().readFile("nope.txt"), std::nullopt);
+    EXPECT_EQ(files().getStringFromFile("nope.txt"), "");
+
+    const std::string absolute = dir.file("a/file.txt");
+    files().setSearchPaths({dir.file("elsewhere")});
+    EXPECT_EQ(files().fullPathForFilename(absolute), absolute);
+    EXPECT_EQ(files().fullPathForFilename(dir.file("a/gone.txt")), "");
+}
+
+TEST_F(FileUtilsTest, ReadFileKeepsBinaryBytes) {
+    const std::string bytes("a\0b\r\n\xff", 6);
+    dir.write("blob.bin", bytes);
+    files().setSearchPaths({dir.path()});
+    EXPECT_EQ(files().readFile("blob.bin"), bytes);
+}
+
+TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithSlash) {
+    const std::string saved = files().getWritablePath();
+    files().setWritablePath(dir.file("data/nested"));
+    EXPECT_EQ(files().getWritablePath(), dir.file("data/nested") + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("data/nested")));
+    files().setWritablePath(saved);
+}
+
+TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
+    const std::string target = dir.write("save.txt", "old");
+    ASSERT_TRUE(files().writeFileAtomically(target, std::string("new\0content", 11)));
+    EXPECT_EQ(test::readAll(target), std::string("new\0content", 11));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"save.txt"});
+    EXPECT_TRUE(files().writeFileAtomically(dir.file("fresh.txt"), ""));
+    EXPECT_EQ(test::readAll(dir.file("fresh.txt")), "");
+}
+
+TEST_F(FileUtilsTest, DeathBeforeRenameKeepsTheOldFile) {
+    const std::string target = dir.write("save.txt", "old");
+    FileUtils::setBeforeRenameHookForTesting([] { return false; });
+    EXPECT_FALSE(files().writeFileAtomically(target, "new"));
+    EXPECT_EQ(test::readAll(target), "old");
+    EXPECT_EQ(dir.entries().size(), 2u);  // the temporary the "dead" process left behind
+
+    FileUtils::setBeforeRenameHookForTesting([] { return true; });
+    EXPECT_TRUE(files().writeFileAtomically(target, "newer"));
+    EXPECT_EQ(test::readAll(target), "newer");
+}
+
+TEST_F(FileUtilsTest, FailedWriteLogsTheReasonAndTouchesNothing) {
+    test::LogCapture logs;
+    EXPECT_FALSE(files().writeFileAtomically(dir.file("no/such/dir/file.txt"), "x"));
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_NE(logs.lines[0].find("No such file or directory"), std::string::npos) << logs.lines[0];
+
+    std::filesystem::create_directory(dir.file("target-is-dir"));
+    EXPECT_FALSE(files().writeFileAtomically(dir.file("target-is-dir"), "x"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("target-is-dir")));
+    EXPECT_EQ(dir.entries().size(), 1u);  // the failed temporary was removed
+}
+
+}  // namespace
+}  // namespace engine
