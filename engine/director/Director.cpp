@@ -40,21 +40,18 @@ float Director::getContentScaleFactor() const { return contentScaleFactor(); }
 void Director::requestChange(SceneChange change) { _pendingChanges.push_back(std::move(change)); }
 
 // A fade wrapper stands for its scene, with the fade attached to the change.
-static void unwrapFade(Scene*& scene, float& duration, Color3B& color) {
+Director::SceneChange Director::makeChange(ChangeKind kind, Scene* scene) {
+    SceneChange change{kind, scene, -1, Color3B::BLACK};
     if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
-        duration = fade->getDuration();
-        color = fade->getFadeColor();
-        scene = fade->getInScene();
+        change.scene = fade->getInScene();
+        change.fadeDuration = fade->getDuration();
+        change.fadeColor = fade->getFadeColor();
     }
+    return change;
 }
 
 void Director::runWithScene(Scene* scene) {
-    if (!scene) return;
-    SceneChange change{ChangeKind::RUN, nullptr, -1, Color3B::BLACK};
-    Scene* inner = scene;
-    unwrapFade(inner, change.fadeDuration, change.fadeColor);
-    change.scene = inner;
-    requestChange(std::move(change));
+    if (scene) requestChange(makeChange(ChangeKind::RUN, scene));
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -62,11 +59,7 @@ void Director::replaceScene(Scene* scene) {
         log("replaceScene: null scene ignored");
         return;
     }
-    SceneChange change{ChangeKind::REPLACE, nullptr, -1, Color3B::BLACK};
-    Scene* inner = scene;
-    unwrapFade(inner, change.fadeDuration, change.fadeColor);
-    change.scene = inner;
-    requestChange(std::move(change));
+    requestChange(makeChange(ChangeKind::REPLACE, scene));
 }
 
 void Director::pushScene(Scene* scene) {
@@ -74,11 +67,7 @@ void Director::pushScene(Scene* scene) {
         log("pushScene: null scene ignored");
         return;
     }
-    SceneChange change{ChangeKind::PUSH, nullptr, -1, Color3B::BLACK};
-    Scene* inner = scene;
-    unwrapFade(inner, change.fadeDuration, change.fadeColor);
-    change.scene = inner;
-    requestChange(std::move(change));
+    requestChange(makeChange(ChangeKind::PUSH, scene));
 }
 
 void Director::popScene() { requestChange({ChangeKind::POP, nullptr, -1, Color3B::BLACK}); }

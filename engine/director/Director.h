@@ -107,6 +107,7 @@ private:
         Vec2 pixel;
     };
 
+    static SceneChange makeChange(ChangeKind kind, Scene* scene);
     void requestChange(SceneChange change);
     void dispatchQueuedTouches();
     void runMainThreadWork();
