@@ -157,6 +157,8 @@ void Director::finishTransition() {
     if (transition->outgoing) {
         transition->outgoing->onExit();
         if (transition->outgoingLeavesStack) transition->outgoing->cleanup();
+        // A scene that left the stack is gone before the incoming one hears anything.
+        transition->outgoing.reset();
     }
     transition->incoming->onEnterTransitionDidFinish();
     if (faded) _inputDispatching = true;

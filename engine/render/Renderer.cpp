@@ -49,7 +49,10 @@ void Renderer::render() {
             applyClip(*clip);
         } else {
             const auto& custom = std::get<CustomCommand>(command);
-            if (custom.function) custom.function(*this, custom.nodeToWorld);
+            if (!custom.function) continue;
+            _matrixStack.reset();
+            _matrixStack.load(custom.nodeToWorld);
+            custom.function(*this, custom.nodeToWorld);
         }
     }
     if (!_clipStack.empty()) {

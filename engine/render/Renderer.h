@@ -3,6 +3,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/render/MatrixStack.h"
 #include "engine/render/RenderCommand.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ public:
     // Draws at once; for custom functions that draw during `render`.
     void drawTriangles(const TrianglesCommand& command);
 
+    // The model-view matrix of immediate drawing; a custom function finds its transform on top.
+    MatrixStack& getMatrixStack() { return _matrixStack; }
+
     void setBackend(RenderBackend* backend) { _backend = backend; }
     RenderBackend* getBackend() const { return _backend; }
     bool wantsPixels() const;
@@ -38,6 +42,7 @@ private:
     bool _pixelsThisFrame = false;
     size_t _drawnTriangles = 0;
     std::vector<Rect> _clipStack;
+    MatrixStack _matrixStack;
 };
 
 }  // namespace engine

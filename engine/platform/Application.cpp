@@ -1,0 +1,161 @@
+#include "engine/platform/Application.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/ImageDecoder.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Application::Application() = default;
+
+Application::~Application() {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (_display && renderer->getBackend() == &_display->backend()) renderer->setBackend(nullptr);
+    if (_audioStarted) AudioEngine::shared().end();
+    _display.reset();
+    if (_switchedClock) Clock::useRealTime();
+}
+
+bool Application::init(const AppConfig& config) {
+    _config = config;
+    installImageDecoder();
+    if (config.headless) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        _switchedClock = !Clock::isSimulated();
+        if (_switchedClock) Clock::useSimulatedTime();
+    } else {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    DisplayConfig display;
+    display.headless = config.headless;
+    display.width = config.windowWidth;
+    display.height = config.windowHeight;
+    display.title = config.title;
+    display.forceSoftware = config.forceSoftwareRenderer;
+    _display = Display::open(display, Director::getInstance()->getView());
+    if (!_display) return false;
+    updateFrameSize();
+    Director::getInstance()->getRenderer()->setBackend(&_display->backend());
+    if (config.audio) _audioStarted = AudioEngine::shared().init();
+    _lastTick = now();
+    return true;
+}
+
+void Application::updateFrameSize() {
+    const Size drawable = _display->getDrawableSize();
+    _input.setWindowGeometry(_display->getWindowSize(), drawable);
+    Director::getInstance()->getView().setFrameSize(drawable);
+}
+
+void Application::handleEvent(const SDL_Event& event) {
+    Director& director = *Director::getInstance();
+    if (_input.handleEvent(event, director)) return;
+    switch (event.type) {
+        case SDL_QUIT: quit(); break;
+        case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
+        case SDL_APP_DIDENTERFOREGROUND: leaveBackground(); break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quit(); break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED: leaveBackground(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: _input.cancelAll(director); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+void Application::enterBackground() {
+    if (_background) return;
+    _background = true;
+    _display->backend().setDrawing(false);
+    if (_audioStarted) AudioEngine::shared().pauseAll();
+    if (_config.onBackgroundChanged) _config.onBackgroundChanged(true);
+}
+
+void Application::leaveBackground() {
+    if (!_background) return;
+    _background = false;
+    _display->backend().setDrawing(!_display->isHeadless());
+    if (_audioStarted) AudioEngine::shared().resumeAll();
+    // The time away is not caught up in logic frames.
+    _step.reset();
+    _lastTick = now();
+    if (_config.onBackgroundChanged) _config.onBackgroundChanged(false);
+}
+
+void Application::runLogicFrames(int count) {
+    Director& director = *Director::getInstance();
+    SdlRenderBackend& backend = _display->backend();
+    const bool shows = !_display->isHeadless() && !_background;
+    for (int i = 0; i < count; ++i) {
+        // Every logic frame runs its draw hooks; only the last of a batch reaches the screen.
+        backend.setDrawing(shows && i == count - 1);
+        director.mainLoop(static_cast<float>(_step.frameSeconds()));
+    }
+    backend.setDrawing(shows);
+}
+
+void Application::waitForNextFrame() {
+    const double seconds = _background ? 0.1 : _step.secondsUntilNextFrame();
+    SDL_Event event;
+    // Wakes for input at once instead of sleeping through it.
+    if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(seconds * 1000)))) handleEvent(event);
+}
+
+void Application::runFrame() {
+    if (!_display) return;
+    if (_display->isHeadless()) {
+        runLogicFrames(1);
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    if (_quitting) return;
+    const uint64_t tick = now();
+    const double elapsed = static_cast<double>(tick - _lastTick) / static_cast<double>(SDL_GetPerformanceFrequency());
+    _lastTick = tick;
+    const int due = _background ? 0 : _step.advance(elapsed);
+    if (due > 0) {
+        runLogicFrames(due);
+    } else {
+        waitForNextFrame();
+    }
+}
+
+int Application::run(std::function<bool()> perFrame) {
+    if (!_display) return 1;
+    while (!_quitting) {
+        runFrame();
+        if (perFrame && !perFrame()) break;
+    }
+    return 0;
+}
+
+void Application::requestScreenshot(std::string path) {
+    if (_display) _display->backend().requestCapture(std::move(path));
+}
+
+bool Application::takeScreenshotNow(const std::string& path) {
+    if (!_display) return false;
+    Director& director = *Director::getInstance();
+    SdlRenderBackend& backend = _display->backend();
+    backend.requestCapture(path);
+    Renderer& renderer = *director.getRenderer();
+    if (Scene* scene = director.getRunningScene()) scene->visit(renderer, AffineTransform::IDENTITY);
+    renderer.render();
+    return !backend.hasPendingCapture() && backend.getLastCapture() && backend.wasLastCaptureSaved();
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/platform/Display.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::unique_ptr<Display> Display::open(const DisplayConfig& config, const View& view) {
+    std::unique_ptr<Display> display(new Display());
+    display->_headless = config.headless;
+    bool opened = false;
+    if (!config.headless) {
+        opened = display->openWindow(config);
+    } else {
+        opened = (!config.forceSoftware && display->openOffscreenAccelerated(config)) || display->openSoftwareSurface(config);
+    }
+    if (!opened) return nullptr;
+    display->finish(view);
+    return display;
+}
+
+Display::~Display() {
+    _backend.reset();
+    _renderer.reset();
+    _window.reset();
+    _surface.reset();
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Display::openWindow(const DisplayConfig& config) {
+    // A headless display earlier in the process forced the offscreen driver; a window wants the real one.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("display: cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    _videoStarted = true;
+    _window.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                   config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL));
+    if (!_window) {
+        log("display: cannot open a %d x %d window: %s", config.width, config.height, SDL_GetError());
+        return false;
+    }
+    _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!_renderer) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!_renderer) {
+        log("display: no renderer for the window: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Display::openOffscreenAccelerated(const DisplayConfig& config) {
+    // Must be set before video starts; it overrides SDL_VIDEODRIVER on purpose.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    _videoStarted = true;
+    _window.reset(SDL_CreateWindow("offscreen", 0, 0, config.width, config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
+    if (_window) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (_renderer) return true;
+    _renderer.reset();
+    _window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _videoStarted = false;
+    return false;
+}
+
+bool Display::openSoftwareSurface(const DisplayConfig& config) {
+    _surface.reset(SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (_surface) _renderer.reset(SDL_CreateSoftwareRenderer(_surface.get()));
+    if (!_renderer) {
+        log("display: cannot make a %d x %d offscreen surface: %s", config.width, config.height, SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Display::finish(const View& view) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_renderer.get(), &info);
+    _rendererName = info.name ? info.name : "";
+    _accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    _backend = std::make_unique<SdlRenderBackend>(_renderer.get(), view);
+    // A headless target draws only the frames that are captured.
+    _backend->setDrawing(!_headless);
+    _backend->setPresenting(_window && !_headless);
+}
+
+Size Display::getDrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Size Display::getWindowSize() const {
+    if (!_window) return getDrawableSize();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace engine

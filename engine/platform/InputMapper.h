@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class Director;
+
+// Mouse and touch-screen input as the director's touches in frame pixels. The left mouse button
+// is finger 0; screen fingers get small ids from 1. A HiDPI window reports the mouse in window
+// coordinates, which are scaled to the drawable's pixels here.
+class InputMapper {
+public:
+    void setWindowGeometry(const Size& windowSize, const Size& drawableSize);
+    Vec2 windowToFrame(const Vec2& windowPoint) const;
+    // Queues a touch for the event if it is pointer input; false for every other event.
+    bool handleEvent(const SDL_Event& event, Director& director);
+    // Ends every finger still down, e.g. when the window loses focus mid-drag.
+    void cancelAll(Director& director);
+
+    static constexpr int MOUSE_FINGER = 0;
+
+private:
+    bool handleMouse(const SDL_Event& event, Director& director);
+    bool handleFinger(const SDL_Event& event, Director& director);
+    int fingerId(SDL_FingerID finger);
+
+    Size _windowSize{1, 1};
+    Size _drawableSize{1, 1};
+    bool _mouseDown = false;
+    Vec2 _lastMouse;
+    std::map<SDL_FingerID, int> _fingers;
+    std::map<int, Vec2> _lastFingerPixel;
+};
+
+}  // namespace engine

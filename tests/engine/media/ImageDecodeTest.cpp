@@ -1,0 +1,132 @@
+// Pictures from files and memory through SDL_image, bad pictures, and screenshots as PNG.
+#include <SDL2/SDL_image.h>
+
+#include <fstream>
+
+#include "MediaTestSupport.h"
+#include "engine/platform/PngWriter.h"
+#include "engine/platform/SdlHandles.h"
+#include "engine/resource/FileUtils.h"
+#include "engine/resource/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine::testing {
+namespace {
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ImageDecodeTest : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        _savedPaths = FileUtils::shared().getSearchPaths();
+        FileUtils::shared().setSearchPaths({_dir.path()});
+    }
+    void TearDown() override {
+        TextureCache::shared().removeAllTextures();
+        FileUtils::shared().setSearchPaths(_savedPaths);
+        MediaTest::TearDown();
+    }
+    // A 60 × 64 picture: left half red, right half translucent green.
+    static Image* twoTone() {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                if (x < 30) {
+                    rgba.insert(rgba.end(), {255, 0, 0, 255});
+                } else {
+                    rgba.insert(rgba.end(), {0, 255, 0, 128});
+                }
+            }
+        }
+        return Image::createWithRawData(60, 64, std::move(rgba));
+    }
+    void writeJpeg(const std::string& name) {
+        const Image* image = twoTone();
+        sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->data()), 60, 64, 32, 240,
+                                                                   SDL_PIXELFORMAT_RGBA32));
+        ASSERT_EQ(IMG_SaveJPG(surface.get(), _dir.file(name).c_str(), 95), 0) << IMG_GetError();
+    }
+
+    ScratchDir _dir;
+    std::vector<std::string> _savedPaths;
+};
+
+TEST_F(ImageDecodeTest, PngAndJpegDecodeFromFilesAndMemory) {
+    ASSERT_TRUE(savePng(*twoTone(), _dir.file("two.png")));
+    writeJpeg("two.jpg");
+    for (const char* name : {"two.png", "two.jpg"}) {
+        const bool lossless = std::string(name).ends_with(".png");
+        const std::string bytes = readBytes(_dir.file(name));
+        Image* fromFile = Image::createWithImageFile(name);
+        Image* fromMemory = Image::createWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        for (Image* image : {fromFile, fromMemory}) {
+            ASSERT_NE(image, nullptr) << name;
+            EXPECT_EQ(image->width(), 60);
+            EXPECT_EQ(image->height(), 64);
+            EXPECT_TRUE(near(image->pixelAt(10, 10), RED, lossless ? 0 : 12)) << name;
+            if (lossless) {
+                EXPECT_EQ(image->pixelAt(50, 10), Color4B(0, 255, 0, 128));
+            }
+        }
+    }
+}
+
+TEST_F(ImageDecodeTest, PictureFileDrawsAtContentScale) {
+    ASSERT_TRUE(savePng(*twoTone(), _dir.file("egg.png")));
+    Scene* scene = Scene::create();
+    director().runWithScene(scene);
+    Sprite* sprite = Sprite::create("egg.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(30, 32));
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    Image* frame = renderFrame();
+    EXPECT_TRUE(near(at(frame, {90, 100}), RED));
+    EXPECT_TRUE(near(at(frame, {110, 100}), {0, 128, 0, 255}));  // half-transparent green on black
+}
+
+TEST_F(ImageDecodeTest, MissingOrBrokenPictureGivesNoSpriteAndOneLogLine) {
+    std::ofstream(_dir.file("broken.png"), std::ios::binary) << "\x89PNG\r\n\x1a\n not really";
+    std::ofstream(_dir.file("empty.jpg"), std::ios::binary) << "";
+    for (const char* name : {"absent.png", "broken.png", "empty.jpg"}) {
+        LogLines log;
+        EXPECT_EQ(Sprite::create(name), nullptr) << name;
+        EXPECT_GE(log.countContaining(name), 1u) << name;
+        EXPECT_LE(log.lines.size(), 2u) << name;  // the cache's line and at most the decoder's
+    }
+    const uint8_t garbage[] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(Image::createWithImageData(garbage, sizeof garbage), nullptr);
+}
+
+TEST_F(ImageDecodeTest, ScreenshotIsThePngOfTheWholeFrame) {
+    Scene* scene = Scene::create();
+    director().runWithScene(scene);
+    Sprite* sprite = Sprite::createWithTexture(solidTexture(40, 40, GREEN));
+    sprite->setPosition(10, 470);  // the design's top-left corner: frame pixels 0..40
+    scene->addChild(sprite);
+    const std::string path = _dir.file("shot.png");
+    backend().requestCapture(path);
+    runFrames(1);
+    ASSERT_TRUE(backend().wasLastCaptureSaved());
+    Image* shot = Image::createWithImageFile(path);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), 640);
+    EXPECT_EQ(shot->height(), 960);
+    EXPECT_TRUE(near(shot->pixelAt(5, 5), GREEN));
+    EXPECT_TRUE(near(shot->pixelAt(45, 45), BLACK));
+    EXPECT_EQ(shot->pixelAt(300, 300), backend().getLastCapture()->pixelAt(300, 300));
+
+    LogLines log;
+    backend().requestCapture("/nonexistent-dir/shot.png");
+    runFrames(1);
+    EXPECT_FALSE(backend().wasLastCaptureSaved());
+    EXPECT_EQ(log.countContaining("/nonexistent-dir/shot.png"), 1u);
+}
+
+}  // namespace
+}  // namespace engine::testing
