@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/Clock.h"
 #include "engine/director/Director.h"
 
@@ -14,6 +16,9 @@ constexpr float kFrame = 1.0f / 60;
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Headless: SDL must pick these before anything starts it.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::Clock::useSimulatedTime();
         director().reset();
         director().getView().setFrameSize({640, 960});
