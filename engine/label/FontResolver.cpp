@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -78,17 +79,27 @@ void logMissingOnce(const std::string& name) {
     if (reported.insert(name).second) log("font: %s not found, using %s", name.c_str(), FALLBACK_FAMILY.data());
 }
 
+// Our own configuration rather than fontconfig's global one, so that it is freed at exit.
+FcConfig* fontConfig() {
+    struct Deleter {
+        void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+    };
+    static const std::unique_ptr<FcConfig, Deleter> config(FcInitLoadConfigAndFonts());
+    return config.get();
+}
+
 }  // namespace
 
 std::string findInstalledFont(const std::string& family, const std::string& style) {
-    if (family.empty() || !FcInit()) return {};
+    FcConfig* config = fontConfig();
+    if (family.empty() || !config) return {};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, weightFor(style));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::string path;
     FcChar8* file = nullptr;
     if (match && hasFamily(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {

@@ -1,8 +1,37 @@
 #include "engine/platform/Display.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+bool isGlLibrary(const std::string_view name) {
+    return name.find("/dri/") != std::string_view::npos || name.find("libEGL") != std::string_view::npos ||
+           name.find("libGL") != std::string_view::npos;
+}
+
+// SDL unloads the GL libraries with its last GL window, and Mesa's driver then loses
+// per-process data it never frees; the next display would load it all again. Pinning whatever
+// GL libraries are loaded now keeps reopening cheap and that data reachable.
+void pinLoadedGlLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && isGlLibrary(info->dlpi_name)) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) static_cast<void>(dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE));
+}
+
+}  // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayConfig& config, const View& view) {
     std::unique_ptr<Display> display(new Display());
@@ -34,6 +63,11 @@ bool Display::openWindow(const DisplayConfig& config) {
         return false;
     }
     _videoStarted = true;
+    // SDL runs one video driver at a time: while a headless display lives, no window can open.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "offscreen") {
+        log("display: video already runs offscreen, cannot open a window");
+        return false;
+    }
     _window.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                    config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL));
     if (!_window) {
@@ -46,6 +80,7 @@ bool Display::openWindow(const DisplayConfig& config) {
         log("display: no renderer for the window: %s", SDL_GetError());
         return false;
     }
+    pinLoadedGlLibraries();
     return true;
 }
 
@@ -56,7 +91,10 @@ bool Display::openOffscreenAccelerated(const DisplayConfig& config) {
     _videoStarted = true;
     _window.reset(SDL_CreateWindow("offscreen", 0, 0, config.width, config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
     if (_window) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (_renderer) return true;
+    if (_renderer) {
+        pinLoadedGlLibraries();
+        return true;
+    }
     _renderer.reset();
     _window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

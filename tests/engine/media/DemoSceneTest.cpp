@@ -6,6 +6,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PngWriter.h"
 
+// Under a bare X server there is no session bus; SDL's attempt to reach it leaves libdbus with
+// a buffer it never frees. Not ours to fix.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace engine::testing {
 namespace {
 
@@ -35,6 +39,7 @@ TEST_F(DemoSceneTest, DemoSceneRendersToPng) {
 // the headless picture of the same scene.
 TEST(WindowTest, WindowShowsWhatHeadlessDraws) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+    SharedDisplay::close();
     Director& director = *Director::getInstance();
     const float savedScale = contentScaleFactor();
     setContentScaleFactor(2);

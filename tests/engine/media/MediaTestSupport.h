@@ -41,7 +41,9 @@ public:
         }
         return instance().display.get();
     }
-    void TearDown() override { instance().display.reset(); }
+    void TearDown() override { close(); }
+    // Before a window opens: SDL runs one video driver at a time.
+    static void close() { instance().display.reset(); }
 
 private:
     static SharedDisplay& instance();

@@ -28,8 +28,9 @@ public:
 
     static std::string response(int code, const std::string& reason, const std::string& body,
                                 const std::string& extraHeaders = "") {
-        return "HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+        return "HTTP/1.1 " + std::to_string(code) + " " + reason +
+               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
+               extraHeaders + "\r\n" + body;
     }
 
     // A loopback port that nothing listens on (bound, then closed).
@@ -59,7 +60,9 @@ public:
     }
 
     int port() const { return _port; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
     std::vector<std::string> received() const {
         std::lock_guard<std::mutex> lock(_mutex);
         return _received;

@@ -1,0 +1,9 @@
+#include "engine/network/HttpRequest.h"
+
+namespace engine {
+
+HttpRequest* HttpRequest::create() {
+    return createAutoreleased<HttpRequest>();
+}
+
+}  // namespace engine
