@@ -1,0 +1,89 @@
+#include "desktop/driver/DataDirs.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace driver {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> absoluteEnv(const EnvLookup& getEnv, const char* name) {
+    std::optional<std::string> value = getEnv(name);
+    if (!value || value->empty() || (*value)[0] != '/') return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> homeDir(const EnvLookup& getEnv) {
+    if (auto home = absoluteEnv(getEnv, "HOME")) return home;
+    return std::nullopt;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string absolute(const std::string& path) {
+    std::error_code error;
+    const fs::path made = fs::absolute(path, error);
+    return withoutTrailingSlash(error ? path : made.lexically_normal().string());
+}
+
+}  // namespace
+
+EnvLookup processEnvironment() {
+    return [](const char* name) -> std::optional<std::string> {
+        if (const char* value = std::getenv(name)) return std::string(value);
+        if (std::string(name) == "HOME") {
+            if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+                return std::string(entry->pw_dir);
+        }
+        return std::nullopt;
+    };
+}
+
+std::optional<DataDirs> resolveDataDirs(const std::string& dataDirOption, const EnvLookup& getEnv) {
+    if (!dataDirOption.empty()) {
+        const std::string dir = absolute(dataDirOption);
+        return DataDirs{dir, dir + "/config.json"};
+    }
+    const std::optional<std::string> home = homeDir(getEnv);
+    const std::optional<std::string> dataHome = absoluteEnv(getEnv, "XDG_DATA_HOME");
+    const std::optional<std::string> configHome = absoluteEnv(getEnv, "XDG_CONFIG_HOME");
+    if ((!dataHome || !configHome) && !home) return std::nullopt;
+    DataDirs dirs;
+    dirs.dataDir = withoutTrailingSlash(dataHome ? *dataHome : *home + "/.local/share") + "/ovivolley";
+    dirs.configFile =
+        withoutTrailingSlash(configHome ? *configHome : *home + "/.config") + "/ovivolley/config.json";
+    return dirs;
+}
+
+bool createDataDirs(const DataDirs& dirs, std::string& error) {
+    for (const fs::path& dir : {fs::path(dirs.dataDir), fs::path(dirs.configFile).parent_path()}) {
+        std::error_code made, checked;
+        fs::create_directories(dir, made);
+        if (!fs::is_directory(dir, checked)) {
+            error = "cannot make the directory '" + dir.string() + "'" + (made ? ": " + made.message() : "");
+            return false;
+        }
+        if (access(dir.c_str(), W_OK) != 0) {
+            error = "cannot write in the directory '" + dir.string() + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string resolveResourceRoot(const std::string& option, const EnvLookup& getEnv,
+                                const std::string& builtIn) {
+    if (!option.empty()) return option;
+    if (auto env = getEnv("OVIVOLLEY_RESOURCES"); env && !env->empty()) return *env;
+    return builtIn;
+}
+
+}  // namespace driver

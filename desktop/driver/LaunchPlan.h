@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "desktop/driver/DataDirs.h"
+#include "desktop/driver/Options.h"
+#include "desktop/driver/ScriptParser.h"
+
+namespace driver {
+
+// Everything checked before the program opens a window or touches a file: the options, the
+// script, the data and resource directories.
+struct LaunchPlan {
+    Options options;
+    std::vector<ScriptCommand> script;
+    DataDirs dirs;
+    std::string resourceRoot;
+};
+
+// Exit statuses.
+inline constexpr int EXIT_DONE = 0;
+inline constexpr int EXIT_RUN_FAILED = 1;
+inline constexpr int EXIT_BAD_INPUT = 2;
+
+// Fills `plan` and returns -1 when the program should run; otherwise the exit status, after
+// printing --help, --version or the error (with a hint) as fits.
+int prepareLaunch(int argc, char** argv, const std::string& builtInResources, LaunchPlan& plan);
+
+}  // namespace driver

@@ -1,0 +1,254 @@
+#include "desktop/driver/Options.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "desktop/driver/SceneStarters.h"
+
+#ifndef OVIVOLLEY_VERSION
+#define OVIVOLLEY_VERSION "0.0.0"
+#endif
+
+namespace driver {
+namespace {
+
+// A headless frame is a real surface: beyond this a typo would eat gigabytes.
+constexpr long kMaxScreenSide = 4096;
+constexpr long kMaxFrames = 1000000000;
+
+using Setter = std::function<std::string(Options&, const std::string& value)>;
+
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+    Setter set;
+};
+
+std::string setScreen(Options& options, const std::string& value) {
+    const size_t x = value.find('x');
+    if (x == std::string::npos)
+        return "--screen wants WIDTHxHEIGHT in pixels, e.g. 768x1024, not '" + value + "'";
+    const auto width = parseInteger(value.substr(0, x), 1, kMaxScreenSide);
+    const auto height = parseInteger(value.substr(x + 1), 1, kMaxScreenSide);
+    if (!width || !height) {
+        return "--screen wants WIDTHxHEIGHT with each side 1 to " + std::to_string(kMaxScreenSide) +
+               ", not '" + value + "'";
+    }
+    options.screenWidth = static_cast<int>(*width);
+    options.screenHeight = static_cast<int>(*height);
+    return {};
+}
+
+std::string setService(Options& options, const std::string& value) {
+    if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+        return "--service wants an http:// or https:// URL, not '" + value + "'";
+    }
+    options.serviceUrl = value;
+    return {};
+}
+
+std::string requireNonEmpty(const char* name, const std::string& value) {
+    return value.empty() ? std::string(name) + " wants a non-empty value" : std::string();
+}
+
+const std::vector<OptionSpec>& optionTable() {
+    static const std::vector<OptionSpec> table = {
+        {"--headless", false,
+         [](Options& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--script", true,
+         [](Options& o, const std::string& v) {
+             o.scriptFile = v;
+             return requireNonEmpty("--script", v);
+         }},
+        {"--seed", true,
+         [](Options& o, const std::string& v) {
+             o.seed = parseInteger(v, LONG_MIN, LONG_MAX);
+             return o.seed ? std::string() : "--seed wants a whole number, not '" + v + "'";
+         }},
+        {"--data-dir", true,
+         [](Options& o, const std::string& v) {
+             o.dataDir = v;
+             return requireNonEmpty("--data-dir", v);
+         }},
+        {"--screen", true, setScreen},
+        {"--start", true,
+         [](Options& o, const std::string& v) {
+             o.start = v;
+             return SceneStarters::shared().check(v);
+         }},
+        {"--frames", true,
+         [](Options& o, const std::string& v) {
+             o.frames = parseInteger(v, 1, kMaxFrames);
+             return o.frames ? std::string() : "--frames wants a whole number from 1, not '" + v + "'";
+         }},
+        {"--autoplay", false,
+         [](Options& o, const std::string&) {
+             o.autoplay = true;
+             return std::string();
+         }},
+        {"--tree", false,
+         [](Options& o, const std::string&) {
+             o.tree = true;
+             return std::string();
+         }},
+        {"--service", true, setService},
+        {"--no-service", false,
+         [](Options& o, const std::string&) {
+             o.noService = true;
+             return std::string();
+         }},
+        {"--resources", true,
+         [](Options& o, const std::string& v) {
+             o.resourcesDir = v;
+             return requireNonEmpty("--resources", v);
+         }},
+    };
+    return table;
+}
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& spec : optionTable()) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+std::string checkCombination(const Options& options) {
+    if (options.noService && !options.serviceUrl.empty())
+        return "--service and --no-service exclude each other";
+    // Without either a headless run would never end.
+    if (options.headless && options.scriptFile.empty() && !options.frames) {
+        return "--headless needs --script FILE or --frames N to know when to stop";
+    }
+    return {};
+}
+
+ParseResult failure(std::string error) {
+    ParseResult result;
+    result.error = std::move(error);
+    return result;
+}
+
+}  // namespace
+
+std::optional<long> parseInteger(const std::string& text, long min, long max) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseDecimal(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno == ERANGE || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            result.options.help = true;
+            return result;
+        }
+        if (arg == "--version") {
+            result.options.version = true;
+            return result;
+        }
+        // "--seed=5" as well as "--seed 5".
+        std::string name = arg, value;
+        const size_t equals = arg.find('=');
+        const bool inlineValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
+        if (inlineValue) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        const OptionSpec* spec = findOption(name);
+        if (!spec) return failure("unknown option '" + arg + "' (see --help)");
+        if (spec->takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) return failure(name + " needs a value (see --help)");
+            value = args[++i];
+        } else if (!spec->takesValue && inlineValue) {
+            return failure(name + " takes no value");
+        }
+        if (std::string error = spec->set(result.options, value); !error.empty()) return failure(error);
+    }
+    if (std::string error = checkCombination(result.options); !error.empty()) return failure(error);
+    return result;
+}
+
+ParseResult parseOptions(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parseOptions(args);
+}
+
+std::string versionText() {
+    return std::string("ovivolley ") + OVIVOLLEY_VERSION + "\n";
+}
+
+std::string usageText() {
+    return "Usage: ovivolley [options]\n"
+           "Plays Ovivolley in a portrait window, or replays a scripted session without one.\n"
+           "\n"
+           "Options:\n"
+           "  --headless            no window: offscreen rendering (pixels only for screenshots),\n"
+           "                        logic frames as fast as possible, simulated clock; needs\n"
+           "                        --script or --frames\n"
+           "  --script FILE         run the script's lines, then quit (headless) or keep playing\n"
+           "  --seed N              reseed the random numbers with N (at start and after each play\n"
+           "                        scene seeds them), so runs repeat exactly\n"
+           "  --data-dir DIR        every file the game writes or reads lives under DIR\n"
+           "                        (default $XDG_DATA_HOME/ovivolley or ~/.local/share/ovivolley;\n"
+           "                        settings in $XDG_CONFIG_HOME/ovivolley/config.json, or\n"
+           "                        DIR/config.json with this option)\n"
+           "  --screen WxH          the device frame in pixels given to start-up (default: the\n"
+           "                        window's); a window shows it scaled down when it is large\n"
+           "  --start WHAT          first scene instead of the usual one: " +
+           SceneStarters::shared().describeKnown() +
+           "\n"
+           "  --frames N            stop after N logic frames (60 per second)\n"
+           "  --autoplay            a simple bot plays (no play scene yet: accepted, does nothing)\n"
+           "  --tree                dumps include the node tree of the running scene\n"
+           "  --service URL         use the web service at URL (http:// or https://)\n"
+           "  --no-service          use no web service\n"
+           "  --resources DIR       the game's pictures, sounds and fonts (default\n"
+           "                        $OVIVOLLEY_RESOURCES, else the build's resources)\n"
+           "  --help, --version     this text; the version\n"
+           "Values may also be given as --option=VALUE.\n"
+           "\n"
+           "Script (one command a line; blank lines and lines starting with # are skipped):\n"
+           "  wait SECONDS               run SECONDS × 60 logic frames (rounded)\n"
+           "  frames N                   run N logic frames\n"
+           "  tap X Y                    touch down and up at (X, Y); two frames\n"
+           "  down X Y | move X Y | up X Y\n"
+           "                             one touch phase at (X, Y); one frame each\n"
+           "  drag X1 Y1 X2 Y2 SECONDS   down, a straight move over SECONDS, up\n"
+           "  event ID [PAYLOAD...]      a host event, as the host raises it; the payload is the\n"
+           "                             rest of the line, as written\n"
+           "  screenshot FILE.png        a picture of the running scene now\n"
+           "  dump FILE.json             the state as JSON (frame, time, scenes, popups, globals,\n"
+           "                             play, sounds and host calls since the last dump, tree)\n"
+           "  quit                       stop here and end the program\n"
+           "Coordinates are design units of the running scene's view (origin bottom left).\n"
+           "Relative file names are relative to the working directory.\n"
+           "\n"
+           "Exit status: 0 done; 1 the run failed (no display, a screenshot or dump not written);\n"
+           "2 bad options or a bad script line (nothing runs).\n"
+           "Environment: OVIVOLLEY_RESOURCES, XDG_DATA_HOME, XDG_CONFIG_HOME, SDL_VIDEODRIVER.\n";
+}
+
+}  // namespace driver

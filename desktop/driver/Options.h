@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+// Everything the command line can ask for. Validated values only: a parsed Options is runnable.
+struct Options {
+    bool headless = false;
+    std::string scriptFile;  // empty: no script
+    std::optional<long> seed;
+    std::string dataDir;                           // empty: the XDG default
+    std::optional<int> screenWidth, screenHeight;  // the device frame in pixels
+    std::string start;                             // empty: the usual first scene; else a SceneStarters value
+    std::optional<long> frames;                    // stop after this many logic frames
+    bool autoplay = false;
+    bool tree = false;
+    std::string serviceUrl;  // empty: the embedded service (unless noService)
+    bool noService = false;
+    std::string resourcesDir;  // empty: OVIVOLLEY_RESOURCES, then the built-in path
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+// Parses argv[1..]; never exits. `--help` and `--version` stop parsing at once, as usual.
+ParseResult parseOptions(const std::vector<std::string>& args);
+ParseResult parseOptions(int argc, char** argv);
+
+// The text of --help.
+std::string usageText();
+std::string versionText();
+
+// Strict number parsing shared with the script: the whole text, in range, or nothing.
+std::optional<long> parseInteger(const std::string& text, long min, long max);
+std::optional<double> parseDecimal(const std::string& text);
+
+}  // namespace driver

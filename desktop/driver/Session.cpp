@@ -1,0 +1,144 @@
+#include "desktop/driver/Session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "desktop/driver/SceneStarters.h"
+#include "desktop/driver/ScriptRunner.h"
+#include "desktop/driver/StateDump.h"
+#include "engine/director/Director.h"
+#include "engine/resource/FileUtils.h"
+
+namespace driver {
+namespace {
+
+// The window's frame when --screen does not give one: a phone in portrait.
+constexpr int kDefaultWidth = 360, kDefaultHeight = 640;
+// A large device frame is shown smaller in a window, aspect kept, so it fits a desktop screen.
+constexpr int kMaxWindowHeight = 960;
+
+class SessionScriptHost : public ScriptHost {
+public:
+    SessionScriptHost(std::function<bool()> frame, engine::Application& app)
+        : _frame(std::move(frame)), _app(app) {}
+    bool runFrame() override { return _frame(); }
+    bool screenshot(const std::string& path) override { return _app.takeScreenshotNow(path); }
+
+private:
+    std::function<bool()> _frame;
+    engine::Application& _app;
+};
+
+engine::Director& director() {
+    return *engine::Director::getInstance();
+}
+
+}  // namespace
+
+Session::Session(LaunchPlan plan) : _plan(std::move(plan)), _delegate(_plan.resourceRoot) {}
+
+Session::~Session() {
+    // Scenes go before the display whose textures they hold.
+    director().reset();
+    _app.reset();
+}
+
+engine::AppConfig Session::appConfig() {
+    const Options& options = _plan.options;
+    engine::AppConfig config;
+    config.headless = options.headless;
+    config.windowWidth = options.screenWidth.value_or(kDefaultWidth);
+    config.windowHeight = options.screenHeight.value_or(kDefaultHeight);
+    if (!options.headless) {
+        const int shrink = (config.windowHeight + kMaxWindowHeight - 1) / kMaxWindowHeight;
+        config.windowWidth = std::max(1, config.windowWidth / shrink);
+        config.windowHeight = std::max(1, config.windowHeight / shrink);
+    }
+    config.onBackgroundChanged = [this](bool background) {
+        if (background) {
+            _delegate.applicationDidEnterBackground();
+        } else {
+            _delegate.applicationWillEnterForeground();
+        }
+    };
+    return config;
+}
+
+bool Session::open() {
+    // Before anything can open the settings store or write a file.
+    engine::FileUtils::shared().setWritablePath(_plan.dirs.dataDir);
+    _app = std::make_unique<engine::Application>();
+    if (!_app->init(appConfig())) {
+        std::fprintf(stderr, "ovivolley: cannot open a %s (SDL_VIDEODRIVER=%s)\n",
+                     _plan.options.headless ? "headless display" : "window",
+                     std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "unset");
+        return false;
+    }
+    return true;
+}
+
+void Session::launch() {
+    const Options& options = _plan.options;
+    _delegate.initGLContextAttrs();
+    if (options.screenWidth) {
+        _delegate.setLaunchFrameSize(
+            {static_cast<float>(*options.screenWidth), static_cast<float>(*options.screenHeight)});
+    }
+    if (!options.start.empty()) {
+        const std::string what = options.start;
+        _delegate.setFirstSceneFactory([what] { return SceneStarters::shared().create(what); });
+    }
+    AppDelegate::setSeedOverride(options.seed);
+    // Whatever draws random numbers before a play scene repeats too.
+    if (options.seed) srand48(*options.seed);
+    if (options.autoplay)
+        std::fprintf(stderr, "ovivolley: --autoplay has no play scene to play yet; ignored\n");
+    _firstFrame = director().getTotalFrames();
+    _delegate.applicationDidFinishLaunching();
+}
+
+bool Session::frameLimitReached() const {
+    const std::optional<long> limit = _plan.options.frames;
+    return limit && director().getTotalFrames() - _firstFrame >= static_cast<uint64_t>(*limit);
+}
+
+bool Session::runOneFrame() {
+    if (frameLimitReached() || _app->isQuitting()) return false;
+    const uint64_t before = director().getTotalFrames();
+    // A window runs frames as real time makes them due; wait for the next one.
+    while (director().getTotalFrames() == before && !_app->isQuitting()) _app->runFrame();
+    return !_app->isQuitting();
+}
+
+int Session::runScript() {
+    StateDump dump(_plan.options.tree);
+    SessionScriptHost host([this] { return runOneFrame(); }, *_app);
+    ScriptRunner runner(_plan.script, _plan.options.scriptFile, host, dump);
+    switch (runner.run()) {
+        case ScriptRunner::Outcome::FAILED:
+            std::fprintf(stderr, "ovivolley: %s\n", runner.error().c_str());
+            return EXIT_RUN_FAILED;
+        case ScriptRunner::Outcome::QUIT:
+        case ScriptRunner::Outcome::STOPPED:
+            return EXIT_DONE;
+        case ScriptRunner::Outcome::FINISHED:
+            break;
+    }
+    return _plan.options.headless ? EXIT_DONE : keepPlaying();
+}
+
+int Session::keepPlaying() {
+    while (runOneFrame()) {
+    }
+    return EXIT_DONE;
+}
+
+int Session::run(const std::function<void()>& afterLaunch) {
+    launch();
+    if (afterLaunch) afterLaunch();
+    if (!_plan.options.scriptFile.empty()) return runScript();
+    return keepPlaying();
+}
+
+}  // namespace driver

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "desktop/driver/LaunchPlan.h"
+#include "engine/platform/Application.h"
+#include "game/app/AppDelegate.h"
+
+namespace driver {
+
+// One run of the program from a checked plan: the display, the application delegate's hooks,
+// the script and the loop, headless or in a window.
+class Session {
+public:
+    explicit Session(LaunchPlan plan);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Opens the window or the headless target and points every written file at the data
+    // directory; false (with a message) when no display can be made.
+    bool open();
+    // Launches the game (the first scene), calls `afterLaunch`, then runs the script and the
+    // loop. Returns the exit status.
+    int run(const std::function<void()>& afterLaunch);
+
+    const LaunchPlan& plan() const { return _plan; }
+
+private:
+    engine::AppConfig appConfig();
+    void launch();
+    // One logic frame; false once the frame limit is reached or the program is quitting.
+    bool runOneFrame();
+    bool frameLimitReached() const;
+    int runScript();
+    int keepPlaying();
+
+    LaunchPlan _plan;
+    AppDelegate _delegate;
+    std::unique_ptr<engine::Application> _app;
+    uint64_t _firstFrame = 0;
+};
+
+}  // namespace driver

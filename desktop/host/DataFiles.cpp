@@ -1,0 +1,82 @@
+#include "desktop/host/DataFiles.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/resource/FileUtils.h"
+
+namespace desktop {
+
+bool ensurePrivateDirectory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error || !std::filesystem::is_directory(path)) {
+        engine::log("desktop host: cannot create the directory '%s': %s", path.c_str(),
+                    error.message().c_str());
+        return false;
+    }
+    ::chmod(path.c_str(), 0700);
+    return true;
+}
+
+std::optional<std::string> readTextFile(const std::string& path) {
+    return engine::FileUtils::readFileAtPath(path);
+}
+
+bool writeTextFile(const std::string& path, const std::string& text) {
+    return engine::FileUtils::shared().writeFileAtomically(path, text);
+}
+
+std::string randomHex(size_t bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::random_device source;  // the kernel's random source on Linux
+    std::string text;
+    text.reserve(bytes * 2);
+    for (size_t i = 0; i < bytes; ++i) {
+        const auto byte = static_cast<uint8_t>(source());
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
+}
+
+std::string makeUuid() {
+    std::string hex = randomHex(16);
+    const char variantDigit = hex[16];
+    const int variantValue = variantDigit <= '9' ? variantDigit - '0' : variantDigit - 'a' + 10;
+    hex[12] = '4';                       // version 4
+    hex[16] = "89ab"[variantValue & 3];  // RFC 4122 variant
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20);
+}
+
+bool isUuid(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = text[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+std::string keepOrMake(const std::string& path, const std::function<bool(const std::string&)>& isValid,
+                       const std::function<std::string()>& make) {
+    const std::optional<std::string> kept = readTextFile(path);
+    if (kept && isValid(*kept)) return *kept;
+    if (kept) engine::log("desktop host: '%s' is damaged; a new value replaces it", path.c_str());
+    std::string fresh = make();
+    writeTextFile(path, fresh);
+    return fresh;
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    if (directory.empty() || directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+
+}  // namespace desktop

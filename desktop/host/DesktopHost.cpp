@@ -1,0 +1,178 @@
+#include "desktop/host/DesktopHost.h"
+
+#include <functional>
+#include <vector>
+
+#include "desktop/host/DataFiles.h"
+#include "desktop/host/DeviceDescription.h"
+#include "desktop/host/HostAnswers.h"
+#include "desktop/host/ImageDownloads.h"
+#include "desktop/host/LeaderboardOverlay.h"
+#include "desktop/host/Overlay.h"
+#include "desktop/host/RemoteConfig.h"
+#include "engine/bridge/HostBridge.h"
+#include "engine/bridge/RegistryHostBackend.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameManager.h"
+#include "game/host/NativeCall.h"
+#include "game/host/NativeHelper.h"
+#include "game/scenes/base/GameEventId.h"
+
+namespace desktop {
+namespace {
+
+using engine::HostValue;
+using Args = std::vector<HostValue>;
+
+constexpr const char* kText = "(Ljava/lang/String;)V";
+constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
+
+// The bridge has checked the arguments against the descriptor before a handler runs.
+const std::string& text(const Args& args, size_t i) {
+    return std::get<std::string>(args[i]);
+}
+
+DesktopHostConfig withDataDir(DesktopHostConfig config) {
+    if (config.dataDir.empty()) config.dataDir = DesktopHostConfig::fromEnvironment().dataDir;
+    ensurePrivateDirectory(config.dataDir);
+    return config;
+}
+
+// Made once per data directory and kept; a damaged file is replaced.
+std::string keptDeviceId(const std::string& path) {
+    return keepOrMake(path, isUuid, makeUuid);
+}
+
+bool isToken(const std::string& text) {
+    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopHostConfig config, std::unique_ptr<DesktopSystem> system)
+    : _config(withDataDir(std::move(config))),
+      _system(system ? std::move(system) : std::make_unique<SystemDesktop>()),
+      _deviceId(keptDeviceId(dataPath(kDeviceIdFile))),
+      _store(dataPath(kStoreDirectory)),
+      _leaderboard(dataPath(kLeaderboardFile)),
+      _analytics(dataPath(kAnalyticsFile)),
+      _profile(dataPath(kProfileFile)),
+      _rewardedVideo(_config.rewardedVideo, _config.rewardAmount, _config.sponsorCardSeconds),
+      _sharing(*_system, GameManager::STR_SHARE_FACEBOOK_LINK) {}
+
+DesktopHost::~DesktopHost() {
+    engine::HostBridge& bridge = engine::HostBridge::shared();
+    if (_installed && bridge.getBackend() == _installed) bridge.setBackend(nullptr);
+}
+
+std::string DesktopHost::dataPath(const char* name) const {
+    return joinPath(_config.dataDir, name);
+}
+
+void DesktopHost::install() {
+    std::unique_ptr<engine::RegistryHostBackend> backend = createBackend();
+    _installed = backend.get();
+    engine::HostBridge::shared().setBackend(std::move(backend));
+}
+
+std::unique_ptr<engine::RegistryHostBackend> DesktopHost::createBackend() {
+    struct Method {
+        const char* name;
+        const char* signature;
+        std::function<HostValue(const Args&)> handler;
+    };
+    auto noAnswer = [](std::function<void(const Args&)> run) {
+        return [run = std::move(run)](const Args& args) -> HostValue {
+            run(args);
+            return {};
+        };
+    };
+    const std::vector<Method> methods = {
+        {"getDeviceID", "()Ljava/lang/String;", [this](const Args&) -> HostValue { return _deviceId; }},
+        {"openURL", kText, noAnswer([this](const Args& a) { _sharing.openUrl(text(a, 0)); })},
+        {"showRateApp", kText, noAnswer([this](const Args&) { _sharing.rateApp(); })},
+        {"shareAppLinkOnFaceBook", "()V", noAnswer([this](const Args&) { _sharing.shareAppLink(); })},
+        {"postToTwitter", kText, noAnswer([this](const Args& a) { _sharing.shareText(text(a, 0)); })},
+        {"shareNow", kText, noAnswer([this](const Args& a) { _sharing.shareText(text(a, 0)); })},
+        {"requestGetGameData", kText, noAnswer([this](const Args& a) { answerGameData(text(a, 0)); })},
+        {"saveRemoteToken", "()V", noAnswer([this](const Args&) { keepRegisteredToken(); })},
+        {"saveStringValueForKey", kTwoTexts,
+         noAnswer([this](const Args& a) { _store.save(text(a, 0), text(a, 1)); })},
+        {"saveEncryptGameData", kTwoTexts,
+         noAnswer([this](const Args& a) { _store.save(text(a, 0), text(a, 1)); })},
+        {"loadImageFromUrl", kText, noAnswer([](const Args& a) { downloadImage(text(a, 0)); })},
+        {"requestRemoteConfig", "()V", noAnswer([this](const Args&) { answerRemoteConfig(); })},
+        // No advertising on the desktop: never ready, and nothing to place or show.
+        {"setShowAdsPosition", "(Z)V", noAnswer([](const Args&) {})},
+        {"showInterstitialAds", "()V", noAnswer([](const Args&) {})},
+        {"checkForInterstitialShowStatus", "(Z)V",
+         noAnswer([](const Args&) { postHostEvent(NOT_READY_SHOW_INTERSTITIAL); })},
+        {"showRewardedVideo", "()V", noAnswer([this](const Args&) { _rewardedVideo.show(); })},
+        {"submitScore", "(IF)V", noAnswer([this](const Args& a) {
+             _leaderboard.submit(std::get<int32_t>(a[0]), std::get<float>(a[1]));
+         })},
+        {"showLeaderBoard", "(I)V",
+         noAnswer([this](const Args& a) { showLeaderboard(std::get<int32_t>(a[0])); })},
+        {"logFirebaseAnalyticsEvent", "(Ljava/lang/String;Ljava/lang/String;J)V",
+         noAnswer(
+             [this](const Args& a) { _analytics.log(text(a, 0), text(a, 1), std::get<int64_t>(a[2])); })},
+        {"logInToGamePlayServices", "()V", noAnswer([this](const Args&) { signIn(); })},
+    };
+    auto backend = std::make_unique<engine::RegistryHostBackend>();
+    for (const Method& method : methods) {
+        backend->registerMethod(NativeHelper::HOST_CLASS, method.name, method.signature, method.handler);
+    }
+    return backend;
+}
+
+const std::string& DesktopHost::pushToken() {
+    if (_pushToken.empty())
+        _pushToken = keepOrMake(dataPath(kPushTokenFile), isToken, [] { return randomHex(32); });
+    return _pushToken;
+}
+
+std::string DesktopHost::deviceDescription() const {
+    return describeDevice(gatherDeviceFacts(_deviceId, _config.appVersion, _config.buildVersion));
+}
+
+void DesktopHost::sendStartupInfo() {
+    NativeCall::UpdateDeviceInfo(deviceDescription().c_str());
+    raiseHostEvent({RECEIVED_REMOTE_TOKEN, pushToken()});
+}
+
+void DesktopHost::answerGameData(const std::string& key) {
+    // Nothing saved yet is an empty text: the game then starts a new save.
+    postHostEvent(RECEIVED_GAME_DATA, _store.load(key).value_or(""));
+}
+
+void DesktopHost::answerRemoteConfig() {
+    const RemoteConfig config = RemoteConfig::load(_config.configDir);
+    postHostEvents(
+        {{RECEIVED_GAME_SETTINGS, config.gameSettings}, {RECEIVED_PROMOTION_APPS, config.promotionApps}});
+}
+
+void DesktopHost::showLeaderboard(int board) {
+    if (!Leaderboard::isKnownBoard(board)) {
+        engine::log("desktop host: there is no leaderboard %d", board);
+        return;
+    }
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    // A second request replaces the overlay rather than stacking another.
+    if (engine::Node* shown = scene->getChildByName(LeaderboardOverlay::kName)) shown->removeFromParent();
+    if (LeaderboardOverlay* overlay = LeaderboardOverlay::create(_leaderboard, board))
+        overlay::addToRunningScene(overlay, overlay::kModalZOrder);
+}
+
+void DesktopHost::signIn() {
+    if (_profile.signIn()) postHostEvent(SUCCESS_AUTHENTICATE_PLAYER);
+}
+
+void DesktopHost::keepRegisteredToken() {
+    if (!writeTextFile(dataPath(kRegisteredTokenFile), pushToken()))
+        engine::log("desktop host: cannot record the registered push token");
+}
+
+}  // namespace desktop

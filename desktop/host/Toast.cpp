@@ -1,0 +1,41 @@
+#include "desktop/host/Toast.h"
+
+#include "desktop/host/Overlay.h"
+#include "engine/action/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/label/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace desktop {
+namespace {
+
+constexpr float kSeconds = 2.0f;
+constexpr float kFontSize = 14;
+constexpr float kMargin = 8;
+
+}  // namespace
+
+void showToast(const std::string& text) {
+    engine::Label* label = engine::Label::createWithSystemFont(text, overlay::kFont, kFontSize);
+    if (!label) return;
+    label->setName(kToastName);
+    label->setAnchorPoint({0.5f, 0.5f});
+    const engine::Size textSize = label->getContentSize();
+    if (auto* backdrop = engine::LayerColor::create({0, 0, 0, 180}, textSize.width + 2 * kMargin,
+                                                    textSize.height + 2 * kMargin)) {
+        backdrop->setPosition(-kMargin, -kMargin);
+        label->addChild(backdrop, -1);
+    }
+    const engine::Vec2 centre = overlay::visibleCentre();
+    label->setPosition(centre.x, centre.y - overlay::visibleSize().height * 0.3f);
+    // A new notice replaces the one still shown instead of piling on top of it.
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
+        if (engine::Node* shown = scene->getChildByName(kToastName)) shown->removeFromParent();
+    }
+    if (!overlay::addToRunningScene(label, overlay::kToastZOrder)) return;
+    label->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kSeconds), engine::RemoveSelf::create()));
+}
+
+}  // namespace desktop

@@ -1,0 +1,82 @@
+// The desktop program: checks the command line and the script, opens the window (or the
+// headless target), installs the desktop host services and runs the game.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "desktop/driver/LaunchPlan.h"
+#include "desktop/driver/Session.h"
+#include "engine/core/Log.h"
+
+#if __has_include("desktop/host/DesktopHost.h")
+#include "desktop/host/DesktopHost.h"
+#define OVIVOLLEY_HAS_DESKTOP_HOST 1
+#else
+#define OVIVOLLEY_HAS_DESKTOP_HOST 0
+#endif
+
+#ifndef OVIVOLLEY_DEFAULT_RESOURCES
+#define OVIVOLLEY_DEFAULT_RESOURCES ""
+#endif
+
+namespace {
+
+// ---- Desktop host call site: the only place the driver hands over to desktop/host. ----
+// Without the host every host call is a recorded no-op, which is what the driver's dumps show.
+#if OVIVOLLEY_HAS_DESKTOP_HOST
+// A replay must not open the user's browser or overwrite their clipboard.
+class HeadlessDesktop : public desktop::DesktopSystem {
+public:
+    bool copyToClipboard(const std::string&) override { return decline("clipboard"); }
+    bool openUrl(const std::string& url) override { return decline(("opening " + url).c_str()); }
+
+private:
+    static bool decline(const std::string& what) {
+        engine::log("headless run: no %s", what.c_str());
+        return false;
+    }
+};
+
+using Host = desktop::DesktopHost;
+
+std::unique_ptr<Host> installDesktopHost(const driver::LaunchPlan& plan) {
+    desktop::DesktopHostConfig config;
+    config.dataDir = plan.dirs.dataDir;
+    config.configDir = std::filesystem::path(plan.dirs.configFile).parent_path().string();
+    // Empty: the embedded service. --no-service has no field of its own yet.
+    config.serviceUrl = plan.options.noService ? std::string() : plan.options.serviceUrl;
+    std::unique_ptr<desktop::DesktopSystem> system;
+    if (plan.options.headless) system = std::make_unique<HeadlessDesktop>();
+    auto host = std::make_unique<Host>(std::move(config), std::move(system));
+    host->install();
+    return host;
+}
+
+void sendStartupInfo(Host& host) {
+    host.sendStartupInfo();
+}
+#else
+struct Host {};
+std::unique_ptr<Host> installDesktopHost(const driver::LaunchPlan&) {
+    return std::make_unique<Host>();
+}
+void sendStartupInfo(Host&) {}
+#endif
+// ---- end of the desktop host call site ----
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    driver::LaunchPlan plan;
+    if (const int status = driver::prepareLaunch(argc, argv, OVIVOLLEY_DEFAULT_RESOURCES, plan);
+        status >= 0) {
+        return status;
+    }
+    // Declared first so it outlives the session: scenes may still call the host while they end.
+    std::unique_ptr<Host> host;
+    driver::Session session(std::move(plan));
+    if (!session.open()) return driver::EXIT_RUN_FAILED;
+    host = installDesktopHost(session.plan());
+    return session.run([&host] { sendStartupInfo(*host); });
+}

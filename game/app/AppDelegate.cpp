@@ -1,0 +1,42 @@
+#include "game/app/AppDelegate.h"
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/AppGeometry.h"
+#include "game/scenes/placeholder/PlaceholderLayer.h"
+
+AppDelegate::AppDelegate(std::string resourceRoot) : _resourceRoot(std::move(resourceRoot)) {}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director& director = *engine::Director::getInstance();
+    // The engine's loop is a fixed 60 Hz step and has no statistics overlay to switch off.
+    _animationInterval = ANIMATION_INTERVAL;
+    _animating = true;
+
+    const engine::Size frame = _launchFrameSize.value_or(director.getView().getFrameSize());
+    applyGeometry(computeGeometry(frame.width, frame.height), director);
+    applyResourceSearchPaths(_resourceRoot);
+
+    director.runWithScene(makeFirstScene());
+    return true;
+}
+
+engine::Scene* AppDelegate::createFirstScene() {
+    // The loading scene takes this place once it exists.
+    return PlaceholderLayer::createScene();
+}
+
+engine::Scene* AppDelegate::makeFirstScene() const {
+    if (_firstSceneFactory) {
+        if (engine::Scene* scene = _firstSceneFactory()) return scene;
+        engine::log("AppDelegate: the requested first scene could not be made; starting as usual");
+    }
+    return createFirstScene();
+}
+
+void AppDelegate::reseedAfterSceneSeeding() {
+    if (_seedOverride) srand48(*_seedOverride);
+}

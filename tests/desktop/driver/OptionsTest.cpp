@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "desktop/driver/Options.h"
+
+namespace driver {
+namespace {
+
+struct GoodCase {
+    std::vector<std::string> args;
+    std::function<void(const Options&)> check;
+};
+
+TEST(Options, GoodCommandLines) {
+    const std::vector<GoodCase> cases = {
+        {{},
+         [](const Options& o) {
+             EXPECT_FALSE(o.headless);
+             EXPECT_FALSE(o.seed);
+             EXPECT_TRUE(o.start.empty());
+         }},
+        {{"--headless", "--script", "s.txt"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.headless);
+             EXPECT_EQ(o.scriptFile, "s.txt");
+         }},
+        {{"--headless", "--frames", "120"}, [](const Options& o) { EXPECT_EQ(o.frames, 120); }},
+        {{"--seed", "-42"}, [](const Options& o) { EXPECT_EQ(o.seed, -42); }},
+        {{"--seed=9", "--screen=768x1024"},
+         [](const Options& o) {
+             EXPECT_EQ(o.seed, 9);
+             EXPECT_EQ(o.screenWidth, 768);
+             EXPECT_EQ(o.screenHeight, 1024);
+         }},
+        {{"--start", "placeholder", "--tree", "--autoplay"},
+         [](const Options& o) {
+             EXPECT_EQ(o.start, "placeholder");
+             EXPECT_TRUE(o.tree);
+             EXPECT_TRUE(o.autoplay);
+         }},
+        {{"--service", "https://127.0.0.1:8443/api"},
+         [](const Options& o) { EXPECT_EQ(o.serviceUrl, "https://127.0.0.1:8443/api"); }},
+        {{"--no-service", "--data-dir", "/tmp/d", "--resources", "/r"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.noService);
+             EXPECT_EQ(o.dataDir, "/tmp/d");
+             EXPECT_EQ(o.resourcesDir, "/r");
+         }},
+        // --help wins over whatever follows, even a bad option.
+        {{"--help", "--bogus"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+        {{"--frames", "5", "--version"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
+    };
+    for (const GoodCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ParseResult result = parseOptions(c.args);
+        ASSERT_TRUE(result.ok()) << result.error;
+        c.check(result.options);
+    }
+}
+
+TEST(Options, BadCommandLinesSayWhatIsWrong) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"extra"}, "unknown option 'extra'"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "12abc"}, "--seed wants a whole number"},
+        {{"--seed", "99999999999999999999"}, "--seed wants a whole number"},
+        {{"--frames", "0", "--headless"}, "--frames wants a whole number from 1"},
+        {{"--frames", "-3"}, "--frames wants"},
+        {{"--screen", "768"}, "--screen wants WIDTHxHEIGHT"},
+        {{"--screen", "0x1024"}, "each side 1 to 4096"},
+        {{"--screen", "768x"}, "--screen wants"},
+        {{"--screen", "5000x5000"}, "each side 1 to 4096"},
+        {{"--screen", "768x1024x2"}, "--screen wants"},
+        {{"--start", "nowhere"}, "unknown scene 'nowhere'; known: placeholder"},
+        {{"--start", "placeholder:3"}, "placeholder takes no argument"},
+        {{"--service", "ftp://x"}, "http:// or https://"},
+        {{"--service", "https://a", "--no-service"}, "exclude each other"},
+        {{"--headless"}, "--headless needs --script FILE or --frames N"},
+        {{"--tree=yes"}, "--tree takes no value"},
+        {{"--data-dir", ""}, "--data-dir wants a non-empty value"},
+        {{"--script"}, "--script needs a value"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ParseResult result = parseOptions(args);
+        ASSERT_FALSE(result.ok());
+        EXPECT_NE(result.error.find(message), std::string::npos) << result.error;
+    }
+}
+
+TEST(Options, HelpNamesEveryOption) {
+    const std::string help = usageText();
+    for (const char* option :
+         {"--headless", "--script", "--seed", "--data-dir", "--screen", "--start", "--frames", "--autoplay",
+          "--tree", "--service", "--no-service", "--resources", "--help", "--version", "placeholder"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace driver
