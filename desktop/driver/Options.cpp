@@ -221,7 +221,8 @@ std::string usageText() {
            SceneStarters::shared().describeKnown() +
            "\n"
            "  --frames N            stop after N logic frames (60 per second)\n"
-           "  --autoplay            a simple bot plays (no play scene yet: accepted, does nothing)\n"
+           "  --autoplay            a simple bot aims and fires whenever it may, and checks the play\n"
+           "                        field after every frame (exit 1 at the first fault)\n"
            "  --tree                dumps include the node tree of the running scene\n"
            "  --service URL         use the web service at URL (http:// or https://)\n"
            "  --no-service          use no web service\n"

@@ -1,9 +1,16 @@
 #include "desktop/driver/SceneStarters.h"
 
+#include "game/modes/classic/EndlessScene.h"
 #include "game/scenes/placeholder/PlaceholderLayer.h"
 
 namespace driver {
 namespace {
+
+// A skill is 1 (Easy), 2 (Normal) or 3 (Hard).
+std::string checkSkill(const std::string& argument) {
+    if (argument == "1" || argument == "2" || argument == "3") return {};
+    return "SKILL is 1 (easy), 2 (normal) or 3 (hard), not '" + argument + "'";
+}
 
 void splitWhat(const std::string& what, std::string& name, std::string& argument, bool& hasColon) {
     const size_t colon = what.find(':');
@@ -22,6 +29,9 @@ SceneStarters& SceneStarters::shared() {
 // Later scenes (menu, play, settings, results) add their starters here.
 SceneStarters::SceneStarters() {
     add({"placeholder", "", nullptr, [](const std::string&) { return PlaceholderLayer::createScene(); }});
+    add({"classic", "SKILL", checkSkill, [](const std::string& skill) {
+             return EndlessScene::createScene(static_cast<GameSkills>(std::stoi(skill)));
+         }});
 }
 
 void SceneStarters::add(Starter starter) {

@@ -92,8 +92,7 @@ void Session::launch() {
     AppDelegate::setSeedOverride(options.seed);
     // Whatever draws random numbers before a play scene repeats too.
     if (options.seed) srand48(*options.seed);
-    if (options.autoplay)
-        std::fprintf(stderr, "ovivolley: --autoplay has no play scene to play yet; ignored\n");
+    if (options.autoplay) _bot = std::make_unique<BotDriver>();
     _firstFrame = director().getTotalFrames();
     _delegate.applicationDidFinishLaunching();
 }
@@ -106,8 +105,15 @@ bool Session::frameLimitReached() const {
 bool Session::runOneFrame() {
     if (frameLimitReached() || _app->isQuitting()) return false;
     const uint64_t before = director().getTotalFrames();
+    if (_bot) _bot->beforeFrame();
     // A window runs frames as real time makes them due; wait for the next one.
     while (director().getTotalFrames() == before && !_app->isQuitting()) _app->runFrame();
+    if (_bot && !_bot->afterFrame()) {
+        std::fprintf(stderr, "ovivolley: frame %llu: play field invariant broken: %s\n",
+                     static_cast<unsigned long long>(director().getTotalFrames()), _bot->failure().c_str());
+        _botFailed = true;
+        return false;
+    }
     return !_app->isQuitting();
 }
 
@@ -121,7 +127,7 @@ int Session::runScript() {
             return EXIT_RUN_FAILED;
         case ScriptRunner::Outcome::QUIT:
         case ScriptRunner::Outcome::STOPPED:
-            return EXIT_DONE;
+            return _botFailed ? EXIT_RUN_FAILED : EXIT_DONE;
         case ScriptRunner::Outcome::FINISHED:
             break;
     }
@@ -131,7 +137,7 @@ int Session::runScript() {
 int Session::keepPlaying() {
     while (runOneFrame()) {
     }
-    return EXIT_DONE;
+    return _botFailed ? EXIT_RUN_FAILED : EXIT_DONE;
 }
 
 int Session::run(const std::function<void()>& afterLaunch) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "desktop/driver/BotDriver.h"
 #include "desktop/driver/LaunchPlan.h"
 #include "engine/platform/Application.h"
 #include "game/app/AppDelegate.h"
@@ -40,6 +41,8 @@ private:
     AppDelegate _delegate;
     std::unique_ptr<engine::Application> _app;
     uint64_t _firstFrame = 0;
+    std::unique_ptr<BotDriver> _bot;  // with --autoplay
+    bool _botFailed = false;
 };
 
 }  // namespace driver

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/platform/ImageDecoder.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/resource/FileUtils.h"
@@ -54,14 +55,17 @@ protected:
         savedWritable = files().getWritablePath();
         files().setSearchPaths({(root / "res").string()});
         files().setWritablePath((root / "out").string());
-        installedDecoder = !engine::Image::hasDecoder();
-        if (installedDecoder) engine::Image::setDecoder(fakeDecoder);
+        // The "pictures" here are small texts only this decoder reads; a real one may be installed
+        // by a test that ran before in this process.
+        hadDecoder = engine::Image::hasDecoder();
+        engine::Image::setDecoder(fakeDecoder);
     }
     void TearDown() override {
         engine::SpriteFrameCache::shared().removeAllSpriteFrames();
         engine::TextureCache::shared().removeAllTextures();
         engine::AutoreleasePool::shared().drain();
-        if (installedDecoder) engine::Image::setDecoder({});
+        engine::Image::setDecoder({});
+        if (hadDecoder) engine::installImageDecoder();
         files().setSearchPaths(savedPaths);
         files().setWritablePath(savedWritable);
         fs::remove_all(root);
@@ -85,7 +89,7 @@ protected:
     fs::path root;
     std::vector<std::string> savedPaths;
     std::string savedWritable;
-    bool installedDecoder = false;
+    bool hadDecoder = false;
 };
 
 TEST_F(ScrambledPictures, TheKeyIsBothPartsAndRepeats) {

@@ -1,0 +1,185 @@
+#include <string>
+
+#include "engine/action/Actions.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/label/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
+#include "game/app/GameManager.h"
+#include "game/app/GameUtils.h"
+#include "game/app/GlobalConstant.h"
+#include "game/host/NativeHelper.h"
+#include "game/modes/classic/ClassicSceneLinks.h"
+#include "game/modes/classic/EndlessScene.h"
+
+namespace {
+
+// A missing picture is logged by the engine; an empty sprite keeps the layout and the pointers
+// that other code holds valid.
+engine::Sprite* pictureOrEmpty(const char* name) {
+    engine::Sprite* sprite = engine::Sprite::create(name);
+    return sprite ? sprite : engine::Sprite::create();
+}
+
+}  // namespace
+
+void EndlessScene::initInterface() {
+    const engine::Size design = GameManager::designResolutionSize;
+    const float W = design.width, H = design.height;
+    const engine::Size game = GlobalConstant::gameSize;
+    const float S = GlobalConstant::ABSOLUTE_CONTENT_SCALE;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+
+    engine::Sprite* background = pictureOrEmpty("background_play.png");
+    background->setPosition(W / 2, H / 2);
+    addChild(background, -100, TAG_BACKGROUND);
+
+    engine::Sprite* header = pictureOrEmpty("play_header.png");
+    header->setPosition(game.width / 2, game.height - header->getBoundingBox().size.height / 2);
+    addChild(header, 10);
+
+    layOutWalls(visible);
+
+    engine::Sprite* band = pictureOrEmpty("rubberband.png");
+    band->setPosition(W / 2, _gunLineY);
+    addChild(band, -99, TAG_RUBBER_BAND);
+
+    engine::Sprite* grass = pictureOrEmpty("grass_ip5.png");
+    engine::Sprite* measure = pictureOrEmpty("grass.png");  // measured only, never shown
+    grass->setAnchorPoint({0.5f, 0});
+    grass->setPosition(measure->getBoundingBox().size.width / 2, -88);
+    addChild(grass, -99);
+
+    _character = pictureOrEmpty("character2.png");
+    const engine::Size characterSize = _character->getContentSize();
+    _character->setPosition(W - characterSize.width / 2, characterSize.height / 2);
+    _character->setVisible(false);
+    addChild(_character, 10, TAG_CHARACTER);
+
+    _talkArea = pictureOrEmpty("talkarea.png");
+    const engine::Size talkSize = _talkArea->getContentSize();
+    _talkArea->setPosition(0.51f * talkSize.width, 1.8f * talkSize.height);
+    _talkArea->setVisible(false);
+    addChild(_talkArea, 11, TAG_TALK_AREA);
+
+    _comboLabel = engine::Label::createWithTTF("Combo!", "Dimbo.ttf", W / 320 * 10);
+    _comboLabel->setAnchorPoint({0.5f, 0.5f});
+    _comboLabel->setPosition(_talkArea->getPosition());
+    _comboLabel->setColor({164, 99, 11});
+    _comboLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+    _comboLabel->setVisible(false);
+    addChild(_comboLabel, 12, TAG_COMBO_LABEL);
+
+    _nextEggSign = pictureOrEmpty("play_show_egg.png");
+    _nextEggSign->setPosition(0.8f * W, 20);
+    addChild(_nextEggSign, 10);
+
+    layOutFooter(visible);
+
+    _scoreLabel = engine::Label::createWithTTF("0", "Noteworthy.ttf", W / 320 * 24);
+    _scoreLabel->setPosition(header->getPosition());
+    _scoreLabel->setColor(engine::Color3B::RED);
+    addChild(_scoreLabel, 11, TAG_SCORE_LABEL);
+
+    engine::Sprite* pause = pictureOrEmpty("btn_pause.png");
+    const engine::Size pauseSize = pause->getContentSize();
+    pause->setPosition(game.width - 0.4f * pauseSize.width / S, game.height - 0.55f * pauseSize.height / S);
+    addChild(pause, 11, TAG_PAUSE_BUTTON);
+
+    _gun = pictureOrEmpty("gun.png");
+    const engine::Size gunSize = _gun->getContentSize();
+    _gun->setPosition(W / 2, gunSize.height / 2);
+    addChild(_gun, -98, TAG_GUN);
+    _aimMinX = static_cast<int>(_gun->getPositionX() - 0.65f * gunSize.width);
+    _aimMaxX = static_cast<int>(_gun->getPositionX() + 0.65f * gunSize.width);
+    _launchPoint = {_gun->getPositionX(), _gun->getPositionY() + 0.3f * gunSize.height};
+
+    _scoreGainLabel = engine::Label::createWithTTF("", "Noteworthy.ttf", W / 320 * 24);
+    _scoreGainLabel->setPosition(0, 0);
+    _scoreGainLabel->setColor(engine::Color3B::YELLOW);
+    _scoreGainLabel->setVisible(false);
+    addChild(_scoreGainLabel, 102, TAG_SCORE_GAIN);
+
+    layOutGemCounter();
+    (void)H;
+}
+
+void EndlessScene::layOutWalls(const engine::Size& visible) {
+    const engine::Size game = GlobalConstant::gameSize;
+    engine::Sprite* left = pictureOrEmpty("bg_wall_big_left.png");
+    const float leftWidth = left->getBoundingBox().size.width;
+    left->setAnchorPoint({0, 1});
+    left->setPosition(-0.05f * leftWidth, game.height);
+    addChild(left, 10);
+
+    engine::Sprite* right = pictureOrEmpty("bg_wall_big_right.png");
+    right->setAnchorPoint({1, 1});
+    right->setPosition(game.width + 0.05f * leftWidth, game.height);
+    addChild(right, 10);
+
+    // Wide screens show more than the field: mirrored wall pieces fill the sides.
+    if (visible.height / visible.width < 1.5f) {
+        engine::Sprite* outerLeft = pictureOrEmpty("bg_wall_big_left.png");
+        outerLeft->setFlippedX(true);
+        outerLeft->setAnchorPoint({1, 1});
+        outerLeft->setPosition(-0.05f * leftWidth, game.height);
+        addChild(outerLeft, 10);
+
+        engine::Sprite* outerRight = pictureOrEmpty("bg_wall_big_right.png");
+        outerRight->setFlippedX(true);
+        outerRight->setAnchorPoint({0, 1});
+        outerRight->setPosition(game.width + 0.05f * leftWidth, game.height);
+        addChild(outerRight, 10);
+    }
+}
+
+void EndlessScene::layOutFooter(const engine::Size& visible) {
+    const float S = GlobalConstant::ABSOLUTE_CONTENT_SCALE;
+    engine::Sprite* footer = pictureOrEmpty("play_footer.png");
+    footer->setScale(1 / S);
+    footer->setAnchorPoint({0.5f, 0});
+    const float footerWidth = footer->getBoundingBox().size.width;
+    footer->setPosition(footerWidth / 2, -60 / S);
+    // Tall screens show below the field: a mirrored footer fills the band.
+    if (visible.height / visible.width > 1.51f) {
+        engine::Sprite* mirrored = pictureOrEmpty("play_footer.png");
+        mirrored->setFlippedY(true);
+        mirrored->setScale(1 / S);
+        mirrored->setAnchorPoint({0.5f, 1});
+        mirrored->setPosition(footerWidth / 2, -60 / S);
+        addChild(mirrored, 11);
+    }
+    addChild(footer, 11);
+}
+
+void EndlessScene::layOutGemCounter() {
+    const engine::Size game = GlobalConstant::gameSize;
+    const float S = GlobalConstant::ABSOLUTE_CONTENT_SCALE;
+    _gemCounter = pictureOrEmpty("bird_counter.png");
+    const engine::Size box = _gemCounter->getBoundingBox().size;
+    _gemCounter->setPosition(box.width / 2 - (1 - S) * game.width / 2, game.height - box.height / 2);
+    addChild(_gemCounter, 100);
+
+    _gemLabel = engine::Label::createWithTTF(format("%i", GlobalConstant::totalGem), "Dimbo.ttf", 24);
+    const engine::Size counter = _gemCounter->getContentSize();
+    _gemLabel->setPosition(0.7f * counter.width, 0.5f * counter.height);
+    _gemCounter->addChild(_gemLabel);
+}
+
+engine::Node* EndlessScene::pauseButton() const { return getChildByTag(TAG_PAUSE_BUTTON); }
+
+void EndlessScene::onPauseButtonReleased() {
+    if (engine::Node* button = pauseButton()) button->setColor(engine::Color3B::WHITE);
+    if (_isGameOver) return;  // the button is hidden then; a touch that began before must not pause
+    if (!ClassicSceneLinks::createPauseScene) {
+        engine::log("EndlessScene: no pause scene to push");
+        return;
+    }
+    engine::Scene* pause = ClassicSceneLinks::createPauseScene(MODE_ENDLESS);
+    if (!pause) return;
+    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(1.0f, pause));
+    _isBackFromPause = true;
+    NativeHelper::logFirebaseAnalyticsEvent("btnClick", "btnPause", 1);
+}

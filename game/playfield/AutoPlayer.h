@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/RefPtr.h"
+#include "engine/core/Vec2.h"
+
+class PlayFieldLayer;
+
+namespace engine {
+class Touch;
+}
+
+// The `--autoplay` bot: once a frame it looks at the play field and, when a shot may be fired,
+// presses above the launcher along the best aim it finds and releases as soon as a frame has taken
+// the aim, through the same touch handlers a player's finger reaches.
+//
+// The best aim reaches a group of the loaded egg's colour (two or more that can break), straight
+// or off one wall, walked with the guide's own rule; without one, it aims at an egg of its own
+// colour, else at the lowest egg it can reach.
+class AutoPlayer {
+public:
+    explicit AutoPlayer(PlayFieldLayer* layer) : _layer(layer) {}
+
+    // Call once per logic frame, before the frame runs.
+    void update();
+
+    // The aim point (scene coordinates) the bot would press now, if any egg can be reached.
+    bool chooseAim(engine::Vec2& aim) const;
+
+private:
+    enum class State { IDLE, PRESSED };
+
+    bool canFire() const;
+
+    PlayFieldLayer* _layer;
+    State _state = State::IDLE;
+    engine::RefPtr<engine::Touch> _touch;
+    int _framesPressed = 0;
+};

@@ -1,0 +1,86 @@
+#include <array>
+#include <cmath>
+
+#include "engine/render/DrawPrimitives.h"
+#include "engine/scene/Sprite.h"
+#include "game/playfield/GuideWalk.h"
+#include "game/playfield/PlayFieldLayer.h"
+
+namespace {
+
+const engine::Color4F PLAIN_GUIDE_COLOR{0.607843f, 0.016f, 0.016f, 0.1f};
+// The light bonus shows this many bounced segments; the next bounce point carries the arrow.
+constexpr int LONG_GUIDE_SEGMENTS = 5;
+// Walks of one frame's guide when every bounce is followed: far more than a field allows.
+constexpr int MAX_GUIDE_WALKS = 64;
+
+}  // namespace
+
+void PlayFieldLayer::shootPointerBullet(const engine::Vec2& start, const engine::Vec2&) {
+    _guideEggPositions.clear();
+    for (engine::Sprite* egg : _allEggs)
+        if (!isLauncherEgg(egg)) _guideEggPositions.push_back(egg->getPosition());
+    GuideWalkInput in;
+    in.start = start;
+    in.slope = _shotSlope;
+    in.step = 0.25f * static_cast<float>(_eggHeight);
+    in.wallMargin = _eggSpan;
+    in.fieldWidth = _screenSize.width;
+    in.gridY = gridY();
+    in.hitDistance = static_cast<double>(_rules.guideHitFactor) * _collisionDiameter;
+    in.ceilingY = guideCeilingY();
+    const GuideWalkResult walk = walkGuide(in, _guideEggPositions);
+    switch (walk.end) {
+        case GuideWalkResult::End::WALL:
+            _bouncePoint = walk.point;
+            _guideBounced = true;
+            break;
+        case GuideWalkResult::End::EGG:
+            if (_aimPointer) _aimPointer->setPosition(_rules.pointerAtPreviousStep ? walk.previous : walk.point);
+            _pointerShown = true;
+            break;
+        case GuideWalkResult::End::CEILING:
+            // Nothing met: the arrow points at the top; this is no aim at an egg yet.
+            if (_aimPointer) _aimPointer->setPosition(_rules.pointerAtPreviousStep ? walk.previous : walk.point);
+            break;
+    }
+}
+
+void PlayFieldLayer::drawGuide(engine::Renderer& renderer) {
+    _isGuideBusy = true;
+    engine::Vec2 s = _launcherSlot->getPosition();
+    const float quarterW = 0.25f * static_cast<float>(_eggWidth);
+    int n = 0;
+    bool longGuide = false;
+    do {
+        _bouncePoint = {0, 0};
+        _guideBounced = false;
+        ++n;
+        shootPointerBullet(s, s);
+        const bool drawn = _pointerShown;
+        longGuide = _rules.guideAlwaysBounces || isLightBonusRunning();
+        if (_guideBounced) {
+            const bool follow = longGuide && (_rules.guideAlwaysBounces || n <= LONG_GUIDE_SEGMENTS) &&
+                                n < MAX_GUIDE_WALKS;
+            if (follow) {
+                const engine::Vec2 b = _bouncePoint;
+                if (drawn) {
+                    const std::array<engine::Vec2, 4> segment{
+                        {{s.x + quarterW, s.y}, {s.x - quarterW, s.y}, {b.x - quarterW, b.y}, {b.x + quarterW, b.y}}};
+                    engine::DrawPrimitives::drawSolidPoly(renderer, segment, _rules.longGuideColor);
+                }
+                s = b;
+                _shotSlope = -_shotSlope;
+                continue;
+            }
+            if (_aimPointer) _aimPointer->setPosition(_bouncePoint);
+            _guideBounced = false;
+            // The bounce point of a guide that stops at the wall carries the plain arrow.
+            longGuide = _rules.guideAlwaysBounces;
+        }
+        if (drawn)
+            drawArrow(renderer, {s.x - quarterW, s.y}, {s.x + quarterW, s.y},
+                      longGuide ? _rules.longGuideColor : PLAIN_GUIDE_COLOR);
+    } while (_guideBounced);
+    _isGuideBusy = false;
+}

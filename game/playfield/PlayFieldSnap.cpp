@@ -1,0 +1,65 @@
+#include <cmath>
+
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "game/playfield/PlayFieldLayer.h"
+#include "game/playfield/SnapTable.h"
+
+void PlayFieldLayer::setPosForShootedBullet() {
+    if (!_hasTouched) return;
+    _hasTouched = false;
+    engine::Sprite* egg = _flyingEgg;
+    // A bomb is not placed; an egg taken out of the launcher batch meanwhile (game over) neither.
+    if (!egg || isBomb(egg) || egg->getParent() != _queueBatch) return;
+    float lowestScanned = _screenSize.height;
+    if (!_hitEgg || _hitEgg == egg) {
+        joinGrid(egg, sceneToGrid(egg->getPosition()));
+        onEggSnapped(egg, lowestScanned);
+        return;
+    }
+    const bool contactKnown = _contactPoint.x > 0 && _contactPoint.y > 0;
+    const engine::Vec2 c = contactKnown ? _contactPoint : _probeEnd;
+    engine::Node* mark = _hitEgg->getChildByTag(TAG_REST_MARK);
+    const engine::Vec2 hit = mark ? mark->getPosition() : _hitEgg->getPosition();
+    const float w = static_cast<float>(_eggWidth), h = static_cast<float>(_eggHeight);
+    const SnapCells cells = snapCellsAround(hit, w, h, _eggSpan, _screenSize.width);
+
+    SnapChoiceInput in;
+    in.hit = hit;
+    in.contact = c;
+    in.eggWidth = w;
+    in.eggHeight = h;
+    in.lastWall = _lastWall;
+    in.upperMargin = _rules.upperCellMargin;
+    in.valid = cells.valid;
+    // An invalid cell lies outside the field: it is never free, also when no egg is near.
+    for (int i = 0; i < SNAP_CELL_COUNT; ++i) in.blocked[i] = !cells.valid[i];
+    const double reach = static_cast<double>(_rules.blockRadiusFactor) * h;
+    const engine::Vec2 hitPlace = _hitEgg->getPosition();
+    const float grid = gridY();
+    for (engine::Sprite* other : _allEggs) {
+        if (other == egg || other == _hitEgg || isLauncherEgg(other)) continue;
+        if (!other->isVisible() && !_rules.blockingIncludesHidden) continue;
+        const engine::Vec2 place = other->getPosition();
+        const double dx = static_cast<double>(place.x) - hitPlace.x, dy = static_cast<double>(place.y) - hitPlace.y;
+        if (std::sqrt(dx * dx + dy * dy) > reach) continue;
+        lowestScanned = std::min(lowestScanned, place.y + grid);
+        const engine::Rect box = other->getBoundingBox();
+        for (int i = 0; i < SNAP_CELL_COUNT; ++i)
+            if (!in.blocked[i] && box.containsPoint(cells.position[i])) in.blocked[i] = true;
+    }
+    const SnapCell cell = chooseSnapCell(in);
+    const engine::Vec2 target = cell == SnapCell::KEEP_PLACE ? sceneToGrid(egg->getPosition())
+                                                             : cells.position[static_cast<int>(cell)];
+    joinGrid(egg, target);
+    onEggSnapped(egg, lowestScanned);
+}
+
+void PlayFieldLayer::joinGrid(engine::Sprite* egg, const engine::Vec2& gridPosition) {
+    engine::RefPtr<engine::Sprite> keep(egg);
+    const int z = egg->getLocalZOrder(), tag = egg->getTag();
+    egg->removeFromParentAndCleanup(false);
+    _eggBatch->addChild(egg, z, tag);
+    egg->setPosition(gridPosition);
+    if (_rules.restMarks) addOneChild(egg);
+}

@@ -1,0 +1,140 @@
+#include "PlayFieldTestSupport.h"
+#include "game/playfield/AutoPlayer.h"
+
+namespace game::testing {
+namespace {
+
+class PlayFieldMatch : public PlayFieldTest {
+protected:
+    // A full top row of colour 3, hanging from the top of the screen.
+    void hangTopRow() {
+        for (int j = 0; j < 10; ++j) field->put(3, 7, j);
+        field->_anchorLineY = std::trunc(field->rowY(7));
+    }
+    void shootStraightUp() {
+        field->fireWithSlope(0);
+        runFrames(40);
+        ASSERT_FALSE(field->_isFlying);
+    }
+};
+
+TEST_F(PlayFieldMatch, TwoOfTheColourAndTheFiredEggBreak) {
+    start(SKILL_EASY, 0);
+    hangTopRow();
+    for (int j = 0; j < 9; ++j) field->put(2, 6, j);
+    engine::RefPtr<engine::Sprite> a = field->put(1, 5, 4), b = field->put(1, 5, 5);
+    field->loadColor(1);
+    const size_t before = field->_allEggs.size();
+    shootStraightUp();
+    EXPECT_FALSE(field->_allEggs.contains(a.get()));
+    EXPECT_FALSE(field->_allEggs.contains(b.get()));
+    EXPECT_EQ(field->_allEggs.size(), before - 3 + 1);  // a new spare egg came
+    EXPECT_EQ(field->_shotEggCount, 3);
+    EXPECT_EQ(field->_chainCount, 1);
+    ASSERT_EQ(field->points.size(), 1u);
+    EXPECT_EQ(field->points[0], GlobalConstant::scoreCounting(3, COMBO_NONE, BABY_NONE, BONUS_NONE, SKILL_EASY));
+    expectInvariants();
+}
+
+TEST_F(PlayFieldMatch, EggsInTheTopBandNeverBreak) {
+    start(SKILL_EASY, 0);
+    for (int j = 0; j < 10; ++j) field->put(j == 5 || j == 6 ? 1 : 3, 7, j);
+    field->_anchorLineY = std::trunc(field->rowY(7));
+    field->loadColor(1);
+    const size_t before = field->_allEggs.size();
+    shootStraightUp();
+    EXPECT_EQ(field->_allEggs.size(), before + 1);
+    EXPECT_EQ(field->missed, 1);
+    EXPECT_EQ(field->_chainCount, 0);
+    expectInvariants();
+}
+
+TEST_F(PlayFieldMatch, AChainWithoutHoldFallsUnlessItReachesTheAnchorLine) {
+    for (const bool reachesUp : {false, true}) {
+        start(SKILL_EASY, 0);
+        field->_anchorLineY = std::trunc(field->rowY(6));
+        engine::RefPtr<engine::Sprite> low = field->put(1, 4, 4), middle = field->put(2, 5, 5);
+        if (reachesUp) field->put(3, 6, 5);
+        field->_shotEggCount = 3;
+        field->dropUnderBalls({0, 0});
+        EXPECT_EQ(field->_allEggs.contains(low.get()), reachesUp);
+        EXPECT_EQ(field->_allEggs.contains(middle.get()), reachesUp);
+        EXPECT_EQ(field->_shotEggCount, reachesUp ? 3 : 5);
+        expectInvariants();
+        director().reset();
+    }
+}
+
+TEST_F(PlayFieldMatch, TheWorkedScoringExampleShotByShot) {
+    start(SKILL_NORMAL, 0);
+    struct Shot {
+        int eggs;  // 0: a miss
+        bool bomb;
+        long points;
+        int chain;
+        const char* callout;
+    };
+    const Shot shots[] = {{3, false, 120, 1, nullptr},
+                          {4, false, 320, 2, nullptr},
+                          {5, false, 600, 3, "Combo! "},
+                          {6, true, 720, 3, "Combo! "},
+                          {0, false, 0, 0, nullptr}};
+    for (const Shot& shot : shots) {
+        field->points.clear();
+        field->callouts.clear();
+        if (shot.eggs == 0) {
+            field->onShotMissed();
+            EXPECT_EQ(field->_comboKind, COMBO_NONE);
+        } else {
+            field->_shotEggCount = shot.eggs;
+            field->onShotScored(shot.bomb);
+            ASSERT_EQ(field->points.size(), 1u);
+            EXPECT_EQ(field->points[0], shot.points);
+        }
+        EXPECT_EQ(field->_chainCount, shot.chain);
+        if (shot.callout)
+            EXPECT_EQ(field->callouts, std::vector<std::string>{shot.callout});
+        else
+            EXPECT_TRUE(field->callouts.empty());
+    }
+    EXPECT_EQ(field->_bestCombo, 3);
+    EXPECT_EQ(field->_score, 1760);
+}
+
+TEST_F(PlayFieldMatch, TheNinthShotSaysDynomiteAndStartsTheBolt) {
+    start(SKILL_NORMAL, 0);
+    for (int shot = 1; shot <= 10; ++shot) {
+        field->_shotEggCount = 3;
+        field->onShotScored(false);
+    }
+    ASSERT_EQ(field->points.size(), 10u);
+    EXPECT_EQ(field->points[8], 3 * 20 * 9 * 2);
+    EXPECT_EQ(field->points[9], 3 * 20 * 1 * 2);
+    EXPECT_EQ(field->callouts[6], "Dynomite! ");
+    EXPECT_EQ(field->bolts, 1);
+    EXPECT_EQ(field->_bestCombo, 9);
+    EXPECT_EQ(field->_chainCount, 1);
+}
+
+TEST_F(PlayFieldMatch, TheAutoplayerBreaksAReachableGroup) {
+    start(SKILL_EASY, 0);
+    hangTopRow();
+    for (int j = 0; j < 9; ++j) field->put(2, 6, j);
+    engine::RefPtr<engine::Sprite> a = field->put(1, 5, 1), b = field->put(1, 5, 2);
+    field->loadColor(1);
+    AutoPlayer bot(field);
+    engine::Vec2 aim;
+    ASSERT_TRUE(bot.chooseAim(aim));
+    for (int frame = 0; frame < 90 && field->_allEggs.contains(a.get()); ++frame) {
+        bot.update();
+        runFrames(1);
+        std::string why;
+        ASSERT_TRUE(field->checkInvariants(&why)) << why;
+    }
+    EXPECT_FALSE(field->_allEggs.contains(a.get()));
+    EXPECT_FALSE(field->_allEggs.contains(b.get()));
+    EXPECT_EQ(field->_chainCount, 1);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "engine/event/Touch.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/resource/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
+#include "game/app/AppGeometry.h"
+#include "game/app/GlobalConstant.h"
+#include "game/playfield/PlayFieldLayer.h"
+
+namespace game::testing {
+
+// A play field with the Classic defaults and hooks that only record what they were asked, laid
+// out like the Classic scene's screen (320 × 480, launcher at the bottom centre).
+class TestField : public PlayFieldLayer {
+public:
+    // `eggs` eggs laid out by the real lay-out; 0 gives an empty grid for hand-built cases.
+    bool init(GameSkills skill, int eggs) {
+        if (!GameBaseLayer::init()) return false;
+        _skill = skill;
+        _screenSize = {320, 480};
+        _gunLineY = 0.14f * 480;
+        _gridBaseY = 0.5f * 480;
+        _gun = engine::Sprite::create("gun.png");
+        _gun->setPosition(160, _gun->getContentSize().height / 2);
+        addChild(_gun, -98, 5);
+        _aimMinX = static_cast<int>(160 - 0.65f * _gun->getContentSize().width);
+        _aimMaxX = static_cast<int>(160 + 0.65f * _gun->getContentSize().width);
+        _character = engine::Sprite::create("character2.png");
+        if (!_character) _character = engine::Sprite::create();
+        addChild(_character, 10, 15);
+        _nextEggSign = engine::Sprite::create();
+        _nextEggSign->setPosition(0.8f * 320, 20);
+        addChild(_nextEggSign, 10);
+        auto* pause = engine::Sprite::create();
+        pause->setContentSize({30, 30});
+        pause->setPosition(300, 460);
+        addChild(pause, 11, TAG_PAUSE_BUTTON);
+        createTouchListener();
+        // One egg measures the sizes; a hand-built grid then takes it away again.
+        _eggSerial = eggs > 0 ? eggs : 1;
+        initAllEggs(false);
+        if (eggs == 0) removeEggFromPlay(_allEggs.front());
+        armFlightStep();
+        return true;
+    }
+
+    // An egg of the colour at a honeycomb cell (row 0 the lowest), marker hidden.
+    engine::Sprite* put(int color, int row, int column) {
+        const int chance = _dynamiteChance;
+        _dynamiteChance = -1;
+        engine::Sprite* egg = makeEgg(color, false);
+        _dynamiteChance = chance;
+        addGridEgg(egg, ++_eggSerial, {columnX(row, column), layoutRowY(row)});
+        return egg;
+    }
+    float rowY(int row) const { return layoutRowY(row); }
+    float colX(int row, int column) const { return columnX(row, column); }
+    // Reloads the launcher with an egg of the colour.
+    void loadColor(int color) {
+        engine::Sprite* old = _bulletEggs.front();
+        const engine::Vec2 at = old->getPosition();
+        removeEggFromPlay(old);
+        _bulletEggs.erase(0);
+        engine::Sprite* egg = makeEgg(color, true);
+        const int serial = ++_eggSerial;
+        _queueBatch->addChild(egg, serial, serial);
+        egg->setPosition(at);
+        _bulletEggs.insert(0, egg);
+        _allEggs.pushBack(egg);
+        addEggIntoOneColorStyleArray(egg, eggColorCode(egg));
+    }
+    // Fires the loaded egg along `slope` from where it sits, as a release would.
+    void fireWithSlope(float slope) {
+        _isAimSet = true;
+        shootBullet({0, 0});
+        _shotSlope = slope;
+    }
+
+    // Hook records.
+    bool lightBonus = false;
+    int bolts = 0;
+    int missed = 0;
+    std::vector<std::string> callouts;
+    std::vector<long> points;
+
+    // Everything else of the play field, for the tests.
+    using PlayFieldLayer::_aimMaxX;
+    using PlayFieldLayer::_aimMinX;
+    using PlayFieldLayer::_aimPoint;
+    using PlayFieldLayer::_aimPointer;
+    using PlayFieldLayer::_allEggs;
+    using PlayFieldLayer::_anchorLineY;
+    using PlayFieldLayer::_bestCombo;
+    using PlayFieldLayer::_bulletEggs;
+    using PlayFieldLayer::_chainCount;
+    using PlayFieldLayer::_collisionDiameter;
+    using PlayFieldLayer::_colorCount;
+    using PlayFieldLayer::_comboKind;
+    using PlayFieldLayer::_contactPoint;
+    using PlayFieldLayer::_eggBatch;
+    using PlayFieldLayer::_eggHeight;
+    using PlayFieldLayer::_eggSerial;
+    using PlayFieldLayer::_eggSpan;
+    using PlayFieldLayer::_eggWidth;
+    using PlayFieldLayer::_flyingEgg;
+    using PlayFieldLayer::_gridLeftX;
+    using PlayFieldLayer::_hitEgg;
+    using PlayFieldLayer::_isAimSet;
+    using PlayFieldLayer::_isDragging;
+    using PlayFieldLayer::_isFlying;
+    using PlayFieldLayer::_lastWall;
+    using PlayFieldLayer::_launcherSlot;
+    using PlayFieldLayer::_launchPoint;
+    using PlayFieldLayer::_pointerShown;
+    using PlayFieldLayer::_probeEnd;
+    using PlayFieldLayer::_queueBatch;
+    using PlayFieldLayer::_rowsLaid;
+    using PlayFieldLayer::_score;
+    using PlayFieldLayer::_shotEggCount;
+    using PlayFieldLayer::_shotSlope;
+    using PlayFieldLayer::_skill;
+    using PlayFieldLayer::_topEggY;
+    using PlayFieldLayer::_wallArmed;
+    using PlayFieldLayer::addOneRow;
+    using PlayFieldLayer::drawEggColor;
+    using PlayFieldLayer::dropUnderBalls;
+    using PlayFieldLayer::getOneColorArrEgg;
+    using PlayFieldLayer::onShotScored;
+    using PlayFieldLayer::removeEggFromOneColorStyleArray;
+
+    bool isLightBonusRunning() override { return lightBonus; }
+    void startBolt() override { ++bolts; }
+    void showComboCallout(const char* text) override { callouts.emplace_back(text); }
+    void updateScoreHud(long p) override { points.push_back(p); }
+    void onShotMissed() override {
+        ++missed;
+        PlayFieldLayer::onShotMissed();
+    }
+};
+
+// A headless application with the generated pictures and the eggs' sheet, a seeded generator,
+// and the test field running in a scene.
+class PlayFieldTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        engine::AppConfig config;
+        config.headless = true;
+        config.windowWidth = 640;
+        config.windowHeight = 960;
+        config.audio = false;
+        app = std::make_unique<engine::Application>();
+        ASSERT_TRUE(app->init(config));
+        applyLaunchGeometry(director());
+        applyResourceSearchPaths(OVIVOLLEY_TEST_RESOURCES);
+        ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile("eggs.plist"));
+        srand48(12345);
+    }
+    void TearDown() override {
+        field = nullptr;
+        SceneTest::TearDown();
+        app.reset();
+    }
+    TestField* start(GameSkills skill, int eggs) {
+        field = engine::createAutoreleased<TestField>(skill, eggs);
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(field);
+        director().runWithScene(scene);
+        runFrames(1);
+        return field;
+    }
+    engine::Touch* touch(int id, float x, float y) {
+        touches.emplace_back(engine::Touch::create(id, field->convertToWorldSpace({x, y})));
+        return touches.back().get();
+    }
+    void expectInvariants() {
+        std::string why;
+        EXPECT_TRUE(field->checkInvariants(&why)) << why;
+    }
+
+    std::unique_ptr<engine::Application> app;
+    TestField* field = nullptr;
+    std::vector<engine::RefPtr<engine::Touch>> touches;
+};
+
+}  // namespace game::testing
