@@ -1,6 +1,8 @@
 # The two commands that do everything: `make play` and `make test`.
 PRESET ?= default
 JOBS   ?= $(shell nproc)
+# Until the menus exist, play opens a Classic game at Normal.
+PLAY_ARGS ?= --start classic:2
 
 .PHONY: deps build play test test-asan bench clean
 
@@ -12,7 +14,7 @@ build: deps
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 play: build
-	@scripts/play.sh build/$(PRESET)
+	@scripts/play.sh build/$(PRESET) $(PLAY_ARGS)
 
 test: build
 	ctest --preset $(PRESET)
