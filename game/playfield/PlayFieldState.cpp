@@ -91,6 +91,8 @@ void PlayFieldLayer::dumpPlayState(Json::Value& play) const {
 }
 
 bool PlayFieldLayer::checkInvariants(std::string* why) const {
+    // The end of a game strips the grid's markers for its shard fountain: the lists no longer matter.
+    if (isPlayOver()) return true;
     std::unordered_map<const engine::Sprite*, int> seen;
     for (engine::Sprite* egg : _allEggs) {
         if (++seen[egg] > 1) return fail(why, format("egg %i is listed twice", egg->getTag()));
