@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppGeometry.h"
+#include "game/app/SceneWiring.h"
 #include "game/scenes/placeholder/PlaceholderLayer.h"
 
 AppDelegate::AppDelegate(std::string resourceRoot) : _resourceRoot(std::move(resourceRoot)) {}
@@ -19,6 +20,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const engine::Size frame = _launchFrameSize.value_or(director.getView().getFrameSize());
     applyGeometry(computeGeometry(frame.width, frame.height), director);
     applyResourceSearchPaths(_resourceRoot);
+    wireSceneLinks();
 
     director.runWithScene(makeFirstScene());
     return true;

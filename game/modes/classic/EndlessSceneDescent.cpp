@@ -12,7 +12,7 @@
 #include "game/app/GameManager.h"
 #include "game/app/GameUtils.h"
 #include "game/modes/classic/ClassicRules.h"
-#include "game/modes/classic/ClassicSceneLinks.h"
+#include "game/scenes/base/SceneDirectory.h"
 #include "game/modes/classic/EndlessScene.h"
 
 // ---- Descent and speed -------------------------------------------------------------------------
@@ -215,11 +215,11 @@ void EndlessScene::showGameOverMsg(float) {
 }
 
 void EndlessScene::moveToEndlessResultScene(float) {
-    if (!ClassicSceneLinks::createClassicResultScene) {
+    if (!SceneDirectory::createClassicResultScene) {
         engine::log("EndlessScene: no Classic result scene to show");
         return;
     }
-    engine::Scene* result = ClassicSceneLinks::createClassicResultScene(
+    engine::Scene* result = SceneDirectory::createClassicResultScene(
         _skill, static_cast<int>(_playTime), _bestCombo, _babiesHatched, _whirleysWhacked, _finalScore);
     if (!result) return;
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, result));

@@ -11,7 +11,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/GlobalConstant.h"
 #include "game/host/NativeHelper.h"
-#include "game/modes/classic/ClassicSceneLinks.h"
+#include "game/scenes/base/SceneDirectory.h"
 #include "game/modes/classic/EndlessScene.h"
 
 namespace {
@@ -173,11 +173,11 @@ engine::Node* EndlessScene::pauseButton() const { return getChildByTag(TAG_PAUSE
 void EndlessScene::onPauseButtonReleased() {
     if (engine::Node* button = pauseButton()) button->setColor(engine::Color3B::WHITE);
     if (_isGameOver) return;  // the button is hidden then; a touch that began before must not pause
-    if (!ClassicSceneLinks::createPauseScene) {
+    if (!SceneDirectory::createPauseScene) {
         engine::log("EndlessScene: no pause scene to push");
         return;
     }
-    engine::Scene* pause = ClassicSceneLinks::createPauseScene(MODE_ENDLESS);
+    engine::Scene* pause = SceneDirectory::createPauseScene(MODE_ENDLESS);
     if (!pause) return;
     engine::Director::getInstance()->pushScene(engine::TransitionFade::create(1.0f, pause));
     _isBackFromPause = true;

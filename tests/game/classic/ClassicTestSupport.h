@@ -17,7 +17,7 @@
 #include "engine/scene/SpriteBatchNode.h"
 #include "game/app/AppGeometry.h"
 #include "game/app/GlobalConstant.h"
-#include "game/modes/classic/ClassicSceneLinks.h"
+#include "game/scenes/base/SceneDirectory.h"
 #include "game/modes/classic/EndlessScene.h"
 
 // Opens the Classic scene's members to the tests, which build small states by hand.
@@ -126,8 +126,8 @@ protected:
         open(SKILL_NORMAL);
     }
     void TearDown() override {
-        ClassicSceneLinks::createPauseScene = nullptr;
-        ClassicSceneLinks::createClassicResultScene = nullptr;
+        SceneDirectory::createPauseScene = nullptr;
+        SceneDirectory::createClassicResultScene = nullptr;
         GlobalConstant::totalGem = savedGems;
         probe.reset();
         SceneTest::TearDown();

@@ -113,7 +113,7 @@ TEST_F(DescentTest, TheResultSceneGetsThePlayTimeTruncated) {
         long score;
     };
     std::vector<Args> calls;
-    ClassicSceneLinks::createClassicResultScene = [&](GameSkills skill, int seconds, int combo, int babies,
+    SceneDirectory::createClassicResultScene = [&](GameSkills skill, int seconds, int combo, int babies,
                                                       int whirleys, long score) {
         calls.push_back({skill, seconds, combo, babies, whirleys, score});
         return engine::Scene::create();

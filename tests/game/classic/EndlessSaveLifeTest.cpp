@@ -132,7 +132,7 @@ TEST_F(SaveLifeTest, VideoEventsOutsideTheOfferChangeNothing) {
 TEST_F(SaveLifeTest, AnUnansweredOfferShowsGameOverThenTheResult) {
     int results = 0;
     int seconds = -1;
-    ClassicSceneLinks::createClassicResultScene = [&](GameSkills, int s, int, int, int, long) {
+    SceneDirectory::createClassicResultScene = [&](GameSkills, int s, int, int, int, long) {
         ++results;
         seconds = s;
         return engine::Scene::create();

@@ -14,7 +14,7 @@ using TouchRobustness = ClassicSceneTest;
 TEST_F(TouchRobustness, ManyFingersNeverBreakTheLists) {
     GlobalConstant::totalGem = 0;
     srand48(7);
-    ClassicSceneLinks::createPauseScene = [](GAME_MODE) { return engine::Scene::create(); };
+    SceneDirectory::createPauseScene = [](GAME_MODE) { return engine::Scene::create(); };
     for (int frame = 0; frame < 1500; ++frame) {
         if (frame == 200) probe->startBolt();
         if (frame == 400) probe->moveUp(5, 6);
@@ -36,7 +36,7 @@ TEST_F(TouchRobustness, ManyFingersNeverBreakTheLists) {
 
 TEST_F(TouchRobustness, ThePauseButtonPushesThePauseSceneOnceAndTheBirdStaysOne) {
     std::vector<GAME_MODE> modes;
-    ClassicSceneLinks::createPauseScene = [&](GAME_MODE mode) {
+    SceneDirectory::createPauseScene = [&](GAME_MODE mode) {
         modes.push_back(mode);
         return engine::Scene::create();
     };
