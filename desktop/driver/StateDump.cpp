@@ -23,8 +23,8 @@ namespace driver {
 namespace {
 
 // The layers that take every touch while they are up.
-constexpr std::array<const char*, 3> kModalClasses = {"MessageBoxLayer", "LoadingIndicatorLayer",
-                                                      "AskShowAnswerLayer"};
+constexpr std::array<const char*, 4> kModalClasses = {"MessageBoxLayer", "LoadingIndicatorLayer",
+                                                      "AskShowAnswerLayer", "ChooseGameModeLayer"};
 
 GameBaseLayer* gameLayerOf(const engine::Scene& scene) {
     for (engine::Node* child : scene.getChildren()) {
@@ -136,6 +136,9 @@ Json::Value worldBox(const engine::Node& node) {
 
 std::string StateDump::sceneName(const engine::Scene& scene) {
     if (const GameBaseLayer* layer = gameLayerOf(scene)) return layer->getDescription();
+    // A screen on a plain layer (the pause screen) is still named by its layer.
+    if (scene.getDescription() == "Scene" && !scene.getChildren().empty())
+        return scene.getChildren().at(0)->getDescription();
     return scene.getDescription();
 }
 

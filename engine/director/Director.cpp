@@ -62,6 +62,14 @@ void Director::replaceScene(Scene* scene) {
     requestChange(makeChange(ChangeKind::REPLACE, scene));
 }
 
+void Director::replaceAllScenes(Scene* scene) {
+    if (!scene) {
+        log("replaceAllScenes: null scene ignored");
+        return;
+    }
+    requestChange(makeChange(ChangeKind::REPLACE_ALL, scene));
+}
+
 void Director::pushScene(Scene* scene) {
     if (!scene) {
         log("pushScene: null scene ignored");
@@ -105,6 +113,17 @@ void Director::applySceneChange(SceneChange change) {
             return;
         case ChangeKind::REPLACE:
             if (outgoing) _sceneStack.erase(_sceneStack.size() - 1);
+            _sceneStack.pushBack(change.scene.get());
+            beginChange(outgoing.get(), change.scene.get(), true, change.fadeDuration, change.fadeColor);
+            return;
+        case ChangeKind::REPLACE_ALL:
+            if (outgoing) _sceneStack.erase(_sceneStack.size() - 1);
+            // The scenes below are off stage already; they only need cleaning up.
+            while (!_sceneStack.empty()) {
+                RefPtr<Scene> buried = _sceneStack.back();
+                _sceneStack.erase(_sceneStack.size() - 1);
+                buried->cleanup();
+            }
             _sceneStack.pushBack(change.scene.get());
             beginChange(outgoing.get(), change.scene.get(), true, change.fadeDuration, change.fadeColor);
             return;

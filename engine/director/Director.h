@@ -59,6 +59,9 @@ public:
     void popScene();
     void popSceneWithFade(float duration, const Color3B& color = Color3B::BLACK);
     void popToRootScene();
+    // Replaces the running scene and ends every scene below it, so the new scene is the stack's
+    // only one: a fresh start from a scene that was pushed over others leaves nothing behind.
+    void replaceAllScenes(Scene* scene);
 
     Scene* getRunningScene() const;
     const RefVector<Scene>& getSceneStack() const { return _sceneStack; }
@@ -86,7 +89,7 @@ public:
 private:
     Director();
 
-    enum class ChangeKind { RUN, REPLACE, PUSH, POP, POP_TO_ROOT };
+    enum class ChangeKind { RUN, REPLACE, REPLACE_ALL, PUSH, POP, POP_TO_ROOT };
     struct SceneChange {
         ChangeKind kind;
         RefPtr<Scene> scene;  // the incoming scene (replace, push) or null

@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppGeometry.h"
 #include "game/app/SceneWiring.h"
-#include "game/scenes/placeholder/PlaceholderLayer.h"
+#include "game/scenes/loading/LoadingScene.h"
 
 AppDelegate::AppDelegate(std::string resourceRoot) : _resourceRoot(std::move(resourceRoot)) {}
 
@@ -27,8 +27,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 engine::Scene* AppDelegate::createFirstScene() {
-    // The loading scene takes this place once it exists.
-    return PlaceholderLayer::createScene();
+    return LoadingScene::createScene();
 }
 
 engine::Scene* AppDelegate::makeFirstScene() const {

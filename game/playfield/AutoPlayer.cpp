@@ -55,8 +55,9 @@ bool AutoPlayer::chooseAim(engine::Vec2& aim) const {
     const bool bomb = isBomb(f._bulletEggs.front());
     std::vector<engine::Vec2> places;
     std::vector<engine::Sprite*> eggs;
+    // A flight passes hidden eggs (the Time Trial ceiling): the bot's walk does too.
     for (engine::Sprite* egg : f._allEggs)
-        if (!f.isLauncherEgg(egg)) {
+        if (!f.isLauncherEgg(egg) && egg->isVisible()) {
             places.push_back(egg->getPosition());
             eggs.push_back(egg);
         }
@@ -85,7 +86,8 @@ bool AutoPlayer::chooseAim(engine::Vec2& aim) const {
     in.fieldWidth = f._screenSize.width;
     in.gridY = grid;
     in.hitDistance = f._collisionDiameter;
-    in.ceilingY = f.guideCeilingY();
+    // A flight goes on where the mode's guide stops (the Time Trial final line).
+    in.ceilingY = f._screenSize.height;
 
     float bestScore = -1;
     for (float rise : PRESS_HEIGHTS) {

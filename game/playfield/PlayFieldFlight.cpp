@@ -153,5 +153,6 @@ void PlayFieldLayer::stopedFlying() {
     // The shot is over: keep no hold on eggs that left play with it.
     if (_flyingEgg && !_allEggs.contains(_flyingEgg)) setFlyingEgg(nullptr);
     setHitEgg(nullptr);
-    armFlightStep();
+    // The shot that ended the game settles after the end: nothing may run on afterwards.
+    if (!isPlayOver()) armFlightStep();
 }

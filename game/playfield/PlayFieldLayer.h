@@ -109,6 +109,7 @@ public:
     static constexpr int TAG_PAUSE_BUTTON = 3;
     static constexpr int TAG_LOADED_BOMB = 13;
     static constexpr int LIGHT_BONUS_CODE = 10;
+    static constexpr int CEILING_ROW_EGGS = 12;
 
     ~PlayFieldLayer() override;
     std::string getDescription() const override { return "PlayFieldLayer"; }
@@ -150,6 +151,11 @@ protected:
     void initEggsFromPlist(bool keep);
     // One new row one row pitch above the top row, then the descent restarts.
     void addOneRow();
+    // One new row k row pitches above the top row; the grid is not moved.
+    void addOneRow(int k);
+    // Lays row `_rowsLaid` k pitches above `_topEggY`; the egg of `bonusColumn` (if any) is
+    // offered a bonus. The mode's ceiling row is wider, hidden and transparent.
+    void layOneRow(int k, int bonusColumn);
     // A grid egg's hidden rest mark at its own position.
     void addOneChild(engine::Sprite* egg);
     void addEggIntoOneColorStyleArray(engine::Sprite* egg, int code);
@@ -234,6 +240,21 @@ protected:
     void growDropGroup(engine::Sprite* start, const std::vector<engine::Sprite*>& dropped,
                        std::vector<engine::Sprite*>& group) const;
 
+    // ---- Screen frame shared by both modes (PlayFieldFrame.cpp) --------------------------------
+    // The side walls, mirrored once more on screens wider than the field.
+    void layOutWalls(const engine::Size& visible);
+    // The footer, mirrored below it on screens taller than the field.
+    void layOutFooter(const engine::Size& visible);
+    // The background (child tag 0) follows the brightness setting.
+    void applyBackgroundBrightness();
+
+    // ---- Effects shared by both modes ------------------------------------------------------------
+    // Plays the frames pattern 1 … frames once, 0.075 s each, at a scene point, then removes itself.
+    void playEffectFrames(const char* framePattern, int frames, const engine::Vec2& scenePoint);
+    // The shard of a broken egg, from its place in `parent` down out of the screen along a
+    // random curve; the egg then loses its children.
+    void throwShard(engine::Sprite* egg, engine::Node* parent, const std::string& frame);
+
     // ---- Scoring and combos --------------------------------------------------------------------
     void scoreCaculating();
     void showComboCalloutForChain();
@@ -317,6 +338,11 @@ protected:
     virtual bool isDropStart(engine::Sprite* egg) const;
     // Dropped eggs counted (Time Trial keeps a statistic).
     virtual void onEggsDropped(int count) {}
+    // A row the mode lays as its ceiling (Time Trial: the level's last, hidden row).
+    virtual bool isCeilingRow(int row) const { return false; }
+    // Screen y above which an egg that already throws a drop shard stops the later dropped eggs
+    // from throwing theirs (Time Trial: the final line, above it a shard would fly unseen).
+    virtual float dropShardTopY() const;
     // A shot that broke fewer than three eggs and was no bomb.
     virtual void onShotMissed();
     // The end of a scoring shot, after breaking and dropping: chain, score, sound, call-out.

@@ -114,20 +114,33 @@ void PlayFieldLayer::initEggsFromPlist(bool keep) {
 }
 
 void PlayFieldLayer::addOneRow() {
-    const int row = _rowsLaid;
-    const int count = rowLength(row, _eggsPerRow);
-    const float y = std::trunc(_topEggY + ROW_PITCH * static_cast<float>(_eggHeight));
     const int bonusColumn = static_cast<int>(playfield::unitRandom() * 10 + 0.5f);
+    layOneRow(1, bonusColumn);
+    ballsMovingDown(true);
+}
+
+void PlayFieldLayer::addOneRow(int k) { layOneRow(k, -1); }
+
+void PlayFieldLayer::layOneRow(int k, int bonusColumn) {
+    const int row = _rowsLaid;
+    const bool ceiling = isCeilingRow(row);
+    const int count = ceiling ? CEILING_ROW_EGGS : rowLength(row, _eggsPerRow);
+    // The ceiling row reaches one egg further out on each side, so that it holds every column.
+    const float shift = ceiling ? static_cast<float>(_eggWidth) : 0.0f;
+    const float y = std::trunc(_topEggY + ROW_PITCH * static_cast<float>(_eggHeight) * static_cast<float>(k));
     for (int column = 0; column < count; ++column) {
         engine::Sprite* egg = makeEgg(drawEggColor(), false);
         if (!egg) continue;
         const int serial = ++_eggSerial;
-        addGridEgg(egg, serial, {std::trunc(columnX(row, column)), y});
+        addGridEgg(egg, serial, {std::trunc(columnX(row, column) - shift), y});
         if (column == bonusColumn) addOneBonus(egg);
+        if (ceiling) {
+            egg->setOpacity(0);
+            egg->setVisible(false);
+        }
         if (_rules.restMarks) addOneChild(egg);
     }
     ++_rowsLaid;
-    ballsMovingDown(true);
 }
 
 engine::Sprite* PlayFieldLayer::makeEgg(int color, bool hideMarker) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -22,6 +23,12 @@ constexpr size_t MAX_DROP_SHARDS = 4;
 bool farFromAll(const engine::Sprite* egg, const EggList& throwers, float distance) {
     for (const engine::Sprite* other : throwers)
         if (egg->getPosition().distance(other->getPosition()) < distance) return false;
+    return true;
+}
+
+bool allAtOrBelow(const EggList& eggs, float gridTopY) {
+    for (const engine::Sprite* egg : eggs)
+        if (egg->getPositionY() > gridTopY) return false;
     return true;
 }
 
@@ -132,6 +139,8 @@ bool PlayFieldLayer::chkHaveAnchorForBall(engine::Sprite* egg) const {
     return false;
 }
 
+float PlayFieldLayer::dropShardTopY() const { return std::numeric_limits<float>::max(); }
+
 bool PlayFieldLayer::isDropStart(engine::Sprite* egg) const {
     const double h = _eggHeight;
     const bool hangsFromTop = egg->getPositionY() + gridY() > _screenSize.height - h &&
@@ -186,6 +195,7 @@ void PlayFieldLayer::dropUnderBalls(const engine::Vec2&) {
     _shotEggCount += static_cast<int>(dropped.size());
     onEggsDropped(static_cast<int>(dropped.size()));
     const float h = static_cast<float>(_eggHeight);
+    const float shardTop = dropShardTopY() - gridY();
     EggList throwers;
     EggList hold;  // keeps the dropped eggs alive until the end of the effects
     for (engine::Sprite* egg : dropped) hold.pushBack(egg);
@@ -195,7 +205,8 @@ void PlayFieldLayer::dropUnderBalls(const engine::Vec2&) {
         if (egg->getParent()) egg->removeFromParentAndCleanup(false);
         removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
         onEggLeftPlay(egg);
-        const bool throws = throwers.empty() || (throwers.size() < MAX_DROP_SHARDS && farFromAll(egg, throwers, 3 * h));
+        const bool throws = throwers.empty() || (throwers.size() < MAX_DROP_SHARDS && farFromAll(egg, throwers, 3 * h) &&
+                                                 allAtOrBelow(throwers, shardTop));
         if (throws)
             throwers.pushBack(egg);
         else

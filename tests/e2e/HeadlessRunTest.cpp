@@ -71,6 +71,8 @@ TEST_F(HeadlessRun, TheSameSeedReplaysByteForByte) {
                out + "/second" + n + ".json\n";
     };
     for (int round = 1; round <= 2; ++round) {
+        // The loading scene reads the save: each round starts without one, as the first did.
+        std::filesystem::remove_all(dir.file("data"));
         const RunResult result = run(script(round), {"--seed", "42", "--tree", "--screen", "640x1136"});
         ASSERT_EQ(result.status, 0) << result.errorOutput;
     }
@@ -85,9 +87,9 @@ TEST_F(HeadlessRun, TheSameSeedReplaysByteForByte) {
     // 30 waited + 2 for the tap + 1 down, 15 moves, 1 up for the drag.
     EXPECT_EQ(first["frame"].asInt(), 49);
     EXPECT_NEAR(first["time"].asDouble(), 49.0 / 60, 1e-4);
-    EXPECT_EQ(first["scenes"], parseJson(R"(["PlaceholderLayer"])"));
+    EXPECT_EQ(first["scenes"], parseJson(R"(["LoadingScene"])"));  // the first scene
     EXPECT_TRUE(first["globals"]["isAuthenticatePlayer"].asBool());  // event 18 arrived
-    EXPECT_EQ(first["tree"]["children"][0]["class"].asString(), "PlaceholderLayer");
+    EXPECT_EQ(first["tree"]["children"][0]["class"].asString(), "LoadingScene");
     const Json::Value second = parseJson(readFile(dir.file("second1.json")));
     EXPECT_EQ(second["frame"].asInt(), 59);
     EXPECT_EQ(second["hostCalls"].size(), 0u) << "calls are reported once, in the dump after them";

@@ -59,7 +59,7 @@ bool EndlessScene::init(GameSkills skill) {
     ballsMovingDown(true);
 
     schedule(&EndlessScene::shakeEggs, static_cast<float>(_shakeInterval));
-    schedule(&EndlessScene::checkForCollision, 1.0f / 120);
+    armFlightStep();
 
     const std::string event = GlobalConstant::getEventName("play_%s_%s", MODE_ENDLESS, _skill);
     NativeHelper::logFirebaseAnalyticsEvent(event.c_str(), "play", 1);
@@ -153,10 +153,7 @@ void EndlessScene::resetAllParameters() {
 
 void EndlessScene::onEnter() {
     PlayFieldLayer::onEnter();
-    if (engine::Node* background = getChildByTag(TAG_BACKGROUND)) {
-        const int opacity = static_cast<int>(GlobalConstant::backgroundBrightness / 100.0f * 255);
-        background->setOpacity(static_cast<uint8_t>(std::clamp(opacity, 0, 255)));
-    }
+    applyBackgroundBrightness();
 }
 
 void EndlessScene::onEnterTransitionDidFinish() {
@@ -176,7 +173,7 @@ void EndlessScene::onEnterTransitionDidFinish() {
 
 void EndlessScene::startPlayCallbacks() {
     schedule(&EndlessScene::shakeEggs, static_cast<float>(_shakeInterval));
-    schedule(&EndlessScene::checkForCollision, 1.0f / 120);
+    armFlightStep();
     if (_touchListener) _touchListener->setEnabled(true);
     schedule(&EndlessScene::ballsMovingDownChecker, 0.27f);
     schedule(&EndlessScene::birdFly, 30.0f);

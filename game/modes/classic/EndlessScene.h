@@ -81,8 +81,6 @@ protected:
     void gameTimeCounter(float dt);
     void showScore(float dt);
     void startPlayCallbacks();
-    void layOutWalls(const engine::Size& visible);
-    void layOutFooter(const engine::Size& visible);
     void layOutGemCounter();
     engine::Node* pauseButton() const;
 
@@ -139,7 +137,6 @@ protected:
     void bombExplosionAnimation(const engine::Vec2& scenePoint);
     void breakEggEffect(engine::Sprite* egg, bool isWhirleyEgg);
     void runEffectForBrokenEggs(const EggList& eggs) override;
-    void playFramesOnce(const char* framePattern, int frames, const engine::Vec2& scenePoint);
 
     // ---- HUD hooks of the play field ------------------------------------------------------------
     bool isPlayOver() const override { return _isGameOver; }

@@ -13,17 +13,7 @@
 #include "game/host/NativeHelper.h"
 #include "game/scenes/base/SceneDirectory.h"
 #include "game/modes/classic/EndlessScene.h"
-
-namespace {
-
-// A missing picture is logged by the engine; an empty sprite keeps the layout and the pointers
-// that other code holds valid.
-engine::Sprite* pictureOrEmpty(const char* name) {
-    engine::Sprite* sprite = engine::Sprite::create(name);
-    return sprite ? sprite : engine::Sprite::create();
-}
-
-}  // namespace
+#include "game/scenes/base/PictureOrBlank.h"
 
 void EndlessScene::initInterface() {
     const engine::Size design = GameManager::designResolutionSize;
@@ -32,33 +22,33 @@ void EndlessScene::initInterface() {
     const float S = GlobalConstant::ABSOLUTE_CONTENT_SCALE;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
 
-    engine::Sprite* background = pictureOrEmpty("background_play.png");
+    engine::Sprite* background = pictureOrBlank("background_play.png");
     background->setPosition(W / 2, H / 2);
     addChild(background, -100, TAG_BACKGROUND);
 
-    engine::Sprite* header = pictureOrEmpty("play_header.png");
+    engine::Sprite* header = pictureOrBlank("play_header.png");
     header->setPosition(game.width / 2, game.height - header->getBoundingBox().size.height / 2);
     addChild(header, 10);
 
     layOutWalls(visible);
 
-    engine::Sprite* band = pictureOrEmpty("rubberband.png");
+    engine::Sprite* band = pictureOrBlank("rubberband.png");
     band->setPosition(W / 2, _gunLineY);
     addChild(band, -99, TAG_RUBBER_BAND);
 
-    engine::Sprite* grass = pictureOrEmpty("grass_ip5.png");
-    engine::Sprite* measure = pictureOrEmpty("grass.png");  // measured only, never shown
+    engine::Sprite* grass = pictureOrBlank("grass_ip5.png");
+    engine::Sprite* measure = pictureOrBlank("grass.png");  // measured only, never shown
     grass->setAnchorPoint({0.5f, 0});
     grass->setPosition(measure->getBoundingBox().size.width / 2, -88);
     addChild(grass, -99);
 
-    _character = pictureOrEmpty("character2.png");
+    _character = pictureOrBlank("character2.png");
     const engine::Size characterSize = _character->getContentSize();
     _character->setPosition(W - characterSize.width / 2, characterSize.height / 2);
     _character->setVisible(false);
     addChild(_character, 10, TAG_CHARACTER);
 
-    _talkArea = pictureOrEmpty("talkarea.png");
+    _talkArea = pictureOrBlank("talkarea.png");
     const engine::Size talkSize = _talkArea->getContentSize();
     _talkArea->setPosition(0.51f * talkSize.width, 1.8f * talkSize.height);
     _talkArea->setVisible(false);
@@ -72,7 +62,7 @@ void EndlessScene::initInterface() {
     _comboLabel->setVisible(false);
     addChild(_comboLabel, 12, TAG_COMBO_LABEL);
 
-    _nextEggSign = pictureOrEmpty("play_show_egg.png");
+    _nextEggSign = pictureOrBlank("play_show_egg.png");
     _nextEggSign->setPosition(0.8f * W, 20);
     addChild(_nextEggSign, 10);
 
@@ -83,12 +73,12 @@ void EndlessScene::initInterface() {
     _scoreLabel->setColor(engine::Color3B::RED);
     addChild(_scoreLabel, 11, TAG_SCORE_LABEL);
 
-    engine::Sprite* pause = pictureOrEmpty("btn_pause.png");
+    engine::Sprite* pause = pictureOrBlank("btn_pause.png");
     const engine::Size pauseSize = pause->getContentSize();
     pause->setPosition(game.width - 0.4f * pauseSize.width / S, game.height - 0.55f * pauseSize.height / S);
     addChild(pause, 11, TAG_PAUSE_BUTTON);
 
-    _gun = pictureOrEmpty("gun.png");
+    _gun = pictureOrBlank("gun.png");
     const engine::Size gunSize = _gun->getContentSize();
     _gun->setPosition(W / 2, gunSize.height / 2);
     addChild(_gun, -98, TAG_GUN);
@@ -106,58 +96,10 @@ void EndlessScene::initInterface() {
     (void)H;
 }
 
-void EndlessScene::layOutWalls(const engine::Size& visible) {
-    const engine::Size game = GlobalConstant::gameSize;
-    engine::Sprite* left = pictureOrEmpty("bg_wall_big_left.png");
-    const float leftWidth = left->getBoundingBox().size.width;
-    left->setAnchorPoint({0, 1});
-    left->setPosition(-0.05f * leftWidth, game.height);
-    addChild(left, 10);
-
-    engine::Sprite* right = pictureOrEmpty("bg_wall_big_right.png");
-    right->setAnchorPoint({1, 1});
-    right->setPosition(game.width + 0.05f * leftWidth, game.height);
-    addChild(right, 10);
-
-    // Wide screens show more than the field: mirrored wall pieces fill the sides.
-    if (visible.height / visible.width < 1.5f) {
-        engine::Sprite* outerLeft = pictureOrEmpty("bg_wall_big_left.png");
-        outerLeft->setFlippedX(true);
-        outerLeft->setAnchorPoint({1, 1});
-        outerLeft->setPosition(-0.05f * leftWidth, game.height);
-        addChild(outerLeft, 10);
-
-        engine::Sprite* outerRight = pictureOrEmpty("bg_wall_big_right.png");
-        outerRight->setFlippedX(true);
-        outerRight->setAnchorPoint({0, 1});
-        outerRight->setPosition(game.width + 0.05f * leftWidth, game.height);
-        addChild(outerRight, 10);
-    }
-}
-
-void EndlessScene::layOutFooter(const engine::Size& visible) {
-    const float S = GlobalConstant::ABSOLUTE_CONTENT_SCALE;
-    engine::Sprite* footer = pictureOrEmpty("play_footer.png");
-    footer->setScale(1 / S);
-    footer->setAnchorPoint({0.5f, 0});
-    const float footerWidth = footer->getBoundingBox().size.width;
-    footer->setPosition(footerWidth / 2, -60 / S);
-    // Tall screens show below the field: a mirrored footer fills the band.
-    if (visible.height / visible.width > 1.51f) {
-        engine::Sprite* mirrored = pictureOrEmpty("play_footer.png");
-        mirrored->setFlippedY(true);
-        mirrored->setScale(1 / S);
-        mirrored->setAnchorPoint({0.5f, 1});
-        mirrored->setPosition(footerWidth / 2, -60 / S);
-        addChild(mirrored, 11);
-    }
-    addChild(footer, 11);
-}
-
 void EndlessScene::layOutGemCounter() {
     const engine::Size game = GlobalConstant::gameSize;
     const float S = GlobalConstant::ABSOLUTE_CONTENT_SCALE;
-    _gemCounter = pictureOrEmpty("bird_counter.png");
+    _gemCounter = pictureOrBlank("bird_counter.png");
     const engine::Size box = _gemCounter->getBoundingBox().size;
     _gemCounter->setPosition(box.width / 2 - (1 - S) * game.width / 2, game.height - box.height / 2);
     addChild(_gemCounter, 100);

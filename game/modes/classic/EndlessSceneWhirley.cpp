@@ -193,7 +193,7 @@ void EndlessScene::startBolt() { schedule(&EndlessScene::boltControling, 0.05f);
 
 void EndlessScene::boltControling(float) {
     if (_boltTicks != 0) return;
-    unschedule(&EndlessScene::checkForCollision);
+    disarmFlightStep();
     unschedule(&EndlessScene::boltControling);
     schedule(&EndlessScene::boltProcessing, 0.1f);
 }
@@ -215,7 +215,7 @@ void EndlessScene::boltProcessing(float) {
 void EndlessScene::endBolt() {
     if (_touchListener) _touchListener->setEnabled(true);
     unschedule(&EndlessScene::boltProcessing);
-    schedule(&EndlessScene::checkForCollision, 1.0f / 120);
+    armFlightStep();
     _boltBackdrop->setVisible(false);
     _boltTicks = 0;
     showPicture(_boltBackdrop, "bomb_bg.png");

@@ -58,7 +58,7 @@ TEST_F(LaunchHooksTest, AStartSceneThatCannotBeMadeFallsBackToTheUsualFirstScene
     AppDelegate delegate;
     delegate.setFirstSceneFactory([]() -> engine::Scene* { return nullptr; });
     ASSERT_TRUE(delegate.applicationDidFinishLaunching());
-    EXPECT_EQ(runningLayer(), "PlaceholderLayer");
+    EXPECT_EQ(runningLayer(), "LoadingScene");
 }
 
 TEST_F(LaunchHooksTest, TheSeedHookReplacesAPlaySceneSeedOnlyWhenASeedIsGiven) {

@@ -49,13 +49,13 @@ protected:
 TEST_F(StateDumpTest, ScenesAreNamedByTheirGameLayerBottomToTop) {
     director().runWithScene(PlaceholderLayer::createScene());
     runFrames(1);
-    director().pushScene(sceneWith(engine::Layer::create()));  // no game layer: the scene's own name
+    director().pushScene(sceneWith(engine::Layer::create()));  // no game layer: named by its layer
     runFrames(1);
     StateDump dump(false);
     const Json::Value value = dump.take(director());
     ASSERT_EQ(value["scenes"].size(), 2u);
     EXPECT_EQ(value["scenes"][0].asString(), "PlaceholderLayer");
-    EXPECT_EQ(value["scenes"][1].asString(), "Scene");
+    EXPECT_EQ(value["scenes"][1].asString(), "Layer");
     EXPECT_EQ(value["frame"].asUInt64(), 2u);
     EXPECT_NEAR(value["time"].asDouble(), 2.0 / 60, 1e-6);
     EXPECT_FALSE(value.isMember("play"));

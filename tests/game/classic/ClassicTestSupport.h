@@ -65,7 +65,7 @@ public:
         };
         return s.isScheduled(methods.at(name));
     }
-    bool flightArmed() const { return s.isScheduled(&EndlessScene::checkForCollision); }
+    bool flightArmed() const { return s.isScheduled(std::string("checkForCollision")); }
 
     // Members
     EggList& allEggs() { return s._allEggs; }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/scenes/result/ResultSceneBase.h"
+
+// The scene after a Time Trial game: the Classic result scene's twin with four counters, the
+// shortest time as its record, the time in milliseconds on the leaderboard and a time to share.
+class TimeTrialResultScene : public ResultSceneBase {
+public:
+    static engine::Scene* createScene(GameSkills skill, long seconds, int rowsCleared, int eggsBroken,
+                                      int eggsDropped);
+    static TimeTrialResultScene* create(GameSkills skill, long seconds, int rowsCleared, int eggsBroken,
+                                        int eggsDropped);
+    virtual bool init(GameSkills skill, long seconds, int rowsCleared, int eggsBroken, int eggsDropped);
+    std::string getDescription() const override { return "TimeTrialResultScene"; }
+
+    long getGameTime() const { return _gameTime; }
+    // The share text of a time.
+    std::string getStringCaption(long seconds) const;
+
+protected:
+    TimeTrialResultScene() : ResultSceneBase(MODE_TIME_TRIAL) {}
+
+    void createResultGUI(long seconds, int rowsCleared, int eggsBroken, int eggsDropped);
+    void PostEndlessScore();
+
+    engine::Scene* createRestartScene() const override;
+    bool switchesInputOffForMenu() const override { return false; }
+    std::string getShareText() const override { return getStringCaption(_gameTime); }
+    long getShareValue() const override { return _gameTime; }
+
+    long _gameTime = 0;
+};
