@@ -22,6 +22,10 @@ PlayFieldLayer* BotDriver::runningPlayField() const {
     return nullptr;
 }
 
+bool BotDriver::isPressing() const {
+    return _bot && _bot->isPressing();
+}
+
 void BotDriver::beforeFrame() {
     PlayFieldLayer* field = runningPlayField();
     if (field != _field) {

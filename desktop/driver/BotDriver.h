@@ -20,6 +20,8 @@ public:
     // After a logic frame: false (with the reason in `failure()`) when an invariant broke.
     bool afterFrame();
     const std::string& failure() const { return _failure; }
+    // Whether the bot holds a touch down; it is let go before the bot is taken off.
+    bool isPressing() const;
     int shotsSeen() const { return _games; }
 
 private:

@@ -243,6 +243,7 @@ std::string usageText() {
            "  screenshot FILE.png        a picture of the running scene now\n"
            "  dump FILE.json             the state as JSON (frame, time, scenes, popups, globals,\n"
            "                             play, sounds and host calls since the last dump, tree)\n"
+           "  autoplay on|off            hand the play to the bot, or take it back once it lets go\n"
            "  quit                       stop here and end the program\n"
            "Coordinates are design units of the running scene's view (origin bottom left).\n"
            "Relative file names are relative to the working directory.\n"

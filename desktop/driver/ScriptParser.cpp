@@ -143,6 +143,12 @@ std::string readScreenshot(const Line& line, ScriptCommand& command) {
 std::string readDump(const Line& line, ScriptCommand& command) {
     return readFile(line, command, "dump FILE.json", ".json");
 }
+std::string readAutoplay(const Line& line, ScriptCommand& command) {
+    if (std::string error = wantArguments(line, 1, "autoplay on|off"); !error.empty()) return error;
+    if (line.tokens[1] != "on" && line.tokens[1] != "off") return "wants 'autoplay on' or 'autoplay off'";
+    command.on = line.tokens[1] == "on";
+    return {};
+}
 std::string readQuit(const Line& line, ScriptCommand&) {
     return wantArguments(line, 0, "quit");
 }
@@ -164,6 +170,7 @@ constexpr CommandSpec kCommands[] = {
     {"event", ScriptCommand::Kind::EVENT, readEvent},
     {"screenshot", ScriptCommand::Kind::SCREENSHOT, readScreenshot},
     {"dump", ScriptCommand::Kind::DUMP, readDump},
+    {"autoplay", ScriptCommand::Kind::AUTOPLAY, readAutoplay},
     {"quit", ScriptCommand::Kind::QUIT, readQuit},
 };
 
@@ -176,7 +183,7 @@ std::string parseLine(const Line& line, ScriptCommand& command) {
         }
     }
     return "unknown command '" + line.tokens[0] +
-           "' (wait, frames, tap, down, move, up, drag, event, screenshot, dump, quit)";
+           "' (wait, frames, tap, down, move, up, drag, event, screenshot, dump, autoplay, quit)";
 }
 
 std::string shown(const std::string& text) {

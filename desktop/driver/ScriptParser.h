@@ -8,7 +8,7 @@ namespace driver {
 
 // One line of a script, checked and with its values converted.
 struct ScriptCommand {
-    enum class Kind { WAIT, FRAMES, TAP, DOWN, MOVE, UP, DRAG, EVENT, SCREENSHOT, DUMP, QUIT };
+    enum class Kind { WAIT, FRAMES, TAP, DOWN, MOVE, UP, DRAG, EVENT, SCREENSHOT, DUMP, AUTOPLAY, QUIT };
 
     Kind kind = Kind::QUIT;
     int line = 0;           // 1-based, for messages
@@ -18,6 +18,7 @@ struct ScriptCommand {
     int eventId = 0;
     std::optional<std::string> payload;  // EVENT: the rest of the line, when there is one
     std::string file;                    // SCREENSHOT, DUMP
+    bool on = false;                     // AUTOPLAY: on or off
 };
 
 struct ScriptParseResult {

@@ -96,6 +96,9 @@ ScriptRunner::Outcome ScriptRunner::runCommand(const ScriptCommand& command) {
             }
             break;
         }
+        case Kind::AUTOPLAY:
+            _host.setAutoplay(command.on);
+            break;
         case Kind::QUIT:
             return Outcome::QUIT;
     }

@@ -16,6 +16,8 @@ public:
     // Runs one more logic frame; false when the program must stop (frame limit, window closed).
     virtual bool runFrame() = 0;
     virtual bool screenshot(const std::string& path) = 0;
+    // Hands the play to the `--autoplay` bot or takes it back.
+    virtual void setAutoplay(bool on) = 0;
 };
 
 // Runs a parsed script's commands in order. Touches go in through the director as a finger

@@ -20,13 +20,15 @@ constexpr int kMaxWindowHeight = 960;
 
 class SessionScriptHost : public ScriptHost {
 public:
-    SessionScriptHost(std::function<bool()> frame, engine::Application& app)
-        : _frame(std::move(frame)), _app(app) {}
+    SessionScriptHost(std::function<bool()> frame, std::function<void(bool)> autoplay, engine::Application& app)
+        : _frame(std::move(frame)), _autoplay(std::move(autoplay)), _app(app) {}
     bool runFrame() override { return _frame(); }
     bool screenshot(const std::string& path) override { return _app.takeScreenshotNow(path); }
+    void setAutoplay(bool on) override { _autoplay(on); }
 
 private:
     std::function<bool()> _frame;
+    std::function<void(bool)> _autoplay;
     engine::Application& _app;
 };
 
@@ -92,7 +94,7 @@ void Session::launch() {
     AppDelegate::setSeedOverride(options.seed);
     // Whatever draws random numbers before a play scene repeats too.
     if (options.seed) srand48(*options.seed);
-    if (options.autoplay) _bot = std::make_unique<BotDriver>();
+    setAutoplay(options.autoplay);
     _firstFrame = director().getTotalFrames();
     _delegate.applicationDidFinishLaunching();
 }
@@ -105,6 +107,10 @@ bool Session::frameLimitReached() const {
 bool Session::runOneFrame() {
     if (frameLimitReached() || _app->isQuitting()) return false;
     const uint64_t before = director().getTotalFrames();
+    if (_botLeaving && !_bot->isPressing()) {
+        _bot.reset();
+        _botLeaving = false;
+    }
     if (_bot) _bot->beforeFrame();
     // A window runs frames as real time makes them due; wait for the next one.
     while (director().getTotalFrames() == before && !_app->isQuitting()) _app->runFrame();
@@ -119,7 +125,7 @@ bool Session::runOneFrame() {
 
 int Session::runScript() {
     StateDump dump(_plan.options.tree);
-    SessionScriptHost host([this] { return runOneFrame(); }, *_app);
+    SessionScriptHost host([this] { return runOneFrame(); }, [this](bool on) { setAutoplay(on); }, *_app);
     ScriptRunner runner(_plan.script, _plan.options.scriptFile, host, dump);
     switch (runner.run()) {
         case ScriptRunner::Outcome::FAILED:
@@ -132,6 +138,11 @@ int Session::runScript() {
             break;
     }
     return _plan.options.headless ? EXIT_DONE : keepPlaying();
+}
+
+void Session::setAutoplay(bool on) {
+    _botLeaving = !on && _bot;
+    if (on && !_bot) _bot = std::make_unique<BotDriver>();
 }
 
 int Session::keepPlaying() {

@@ -36,13 +36,15 @@ private:
     bool frameLimitReached() const;
     int runScript();
     int keepPlaying();
+    void setAutoplay(bool on);
 
     LaunchPlan _plan;
     AppDelegate _delegate;
     std::unique_ptr<engine::Application> _app;
     uint64_t _firstFrame = 0;
-    std::unique_ptr<BotDriver> _bot;  // with --autoplay
+    std::unique_ptr<BotDriver> _bot;  // with --autoplay or a script's `autoplay on`
     bool _botFailed = false;
+    bool _botLeaving = false;  // taken off once it has let go of its touch
 };
 
 }  // namespace driver

@@ -22,6 +22,8 @@ public:
 
     // Call once per logic frame, before the frame runs.
     void update();
+    // Whether the bot holds its finger down (a shot being aimed).
+    bool isPressing() const { return _state == State::PRESSED; }
 
     // The aim point (scene coordinates) the bot would press now, if any egg can be reached.
     bool chooseAim(engine::Vec2& aim) const;

@@ -1,41 +1,12 @@
 #include <gtest/gtest.h>
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <filesystem>
 
 #include "OvivolleyRun.h"
-#include "engine/platform/ImageDecoder.h"
 
 namespace e2e {
 namespace {
-
-Json::Value parseJson(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, stream, &value, &errors)) << errors;
-    return value;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    bool isBlack(int x, int y) const {
-        const size_t at = (static_cast<size_t>(y) * width + x) * 4;
-        return rgba[at] < 8 && rgba[at + 1] < 8 && rgba[at + 2] < 8;
-    }
-};
-
-Picture decodePng(const std::string& path) {
-    const std::string bytes = readFile(path);
-    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << path;
-    Picture picture;
-    EXPECT_TRUE(engine::decodeImageWithSdl(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                           picture.width, picture.height, picture.rgba));
-    return picture;
-}
 
 class HeadlessRun : public ::testing::Test {
 protected:

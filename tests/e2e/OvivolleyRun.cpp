@@ -1,5 +1,8 @@
 #include "OvivolleyRun.h"
 
+#include <gtest/gtest.h>
+#include <json/reader.h>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/platform/ImageDecoder.h"
 
 extern char** environ;
 
@@ -75,6 +80,28 @@ std::string readFile(const std::string& path) {
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     file << text;
+}
+
+Json::Value parseJson(const std::string& text) {
+    Json::Value value;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream stream(text);
+    EXPECT_TRUE(Json::parseFromStream(builder, stream, &value, &errors)) << errors;
+    return value;
+}
+
+Json::Value readJson(const std::string& path) {
+    return parseJson(readFile(path));
+}
+
+Picture decodePng(const std::string& path) {
+    const std::string bytes = readFile(path);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << path;
+    Picture picture;
+    EXPECT_TRUE(engine::decodeImageWithSdl(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                           picture.width, picture.height, picture.rgba));
+    return picture;
 }
 
 }  // namespace e2e

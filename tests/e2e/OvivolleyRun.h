@@ -1,5 +1,8 @@
 #pragma once
 
+#include <json/value.h>
+
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,5 +34,22 @@ RunResult runOvivolley(const std::vector<std::string>& args,
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
+
+// A dump or other JSON text; a parse failure fails the test.
+Json::Value parseJson(const std::string& text);
+Json::Value readJson(const std::string& path);
+
+// A screenshot's pixels, RGBA from the top left.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    bool isBlack(int x, int y) const {
+        const uint8_t* p = at(x, y);
+        return p[0] < 8 && p[1] < 8 && p[2] < 8;
+    }
+};
+// A PNG file decoded; a file that is not a PNG fails the test.
+Picture decodePng(const std::string& path);
 
 }  // namespace e2e

@@ -45,6 +45,12 @@ TEST(ScriptParser, GoodLines) {
     }
 }
 
+TEST(ScriptParser, AutoplayOnAndOff) {
+    EXPECT_TRUE(parseOne("autoplay on").on);
+    EXPECT_EQ(parseOne("autoplay on").kind, Kind::AUTOPLAY);
+    EXPECT_FALSE(parseOne("autoplay off").on);
+}
+
 TEST(ScriptParser, EventPayloadIsTheRestOfTheLineAsWritten) {
     const ScriptCommand withJson = parseOne("event 4   {\"baseUrl\": \"x\",  \"listApps\": []}  ");
     EXPECT_EQ(withJson.kind, Kind::EVENT);
@@ -99,6 +105,8 @@ TEST(ScriptParser, BadLinesNameTheirLine) {
         {"dump a b.json", "wants 'dump FILE.json'"},
         {"dump a.txt", "ending in .json"},
         {"quit now", "wants 'quit'"},
+        {"autoplay", "wants 'autoplay on|off'"},
+        {"autoplay yes", "wants 'autoplay on' or 'autoplay off'"},
         {std::string("tap 1\0 2", 8), "holds a NUL byte"},
     };
     for (const auto& [line, message] : cases) {
