@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <array>
@@ -8,23 +7,12 @@
 #include <sstream>
 
 #include "OvivolleyRun.h"
-#include "engine/platform/ImageDecoder.h"
 
 namespace e2e {
 namespace {
 
 // 640 × 1136 pixels: a 320 × 568 design at two pixels a unit, no bands.
 constexpr const char* kScreen = "640x1136";
-constexpr float kDesignHeight = 568;
-
-Json::Value parseJson(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, stream, &value, &errors)) << errors;
-    return value;
-}
 
 struct Point {
     float x = 0, y = 0;
@@ -51,26 +39,6 @@ Point centreOf(const Json::Value& node) {
 
 std::function<bool(const Json::Value&)> withText(const std::string& cls, const std::string& text) {
     return [cls, text](const Json::Value& n) { return n["class"].asString() == cls && n["text"].asString() == text; };
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    // The pixel at a design point (y up).
-    std::array<uint8_t, 3> at(const Point& p) const {
-        const int x = static_cast<int>(p.x * 2), y = static_cast<int>((kDesignHeight - p.y) * 2);
-        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-Picture decodePng(const std::string& path) {
-    const std::string bytes = readFile(path);
-    Picture picture;
-    EXPECT_TRUE(engine::decodeImageWithSdl(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                           picture.width, picture.height, picture.rgba))
-        << path;
-    return picture;
 }
 
 // Each run replays the road from the start in a fresh data directory; the simulated clock
@@ -141,8 +109,8 @@ TEST_F(MenuRoad, FromTheSplashThroughTheChoiceIntoClassicAtNormal) {
     EXPECT_FALSE(highlights[0]->get("visible", true).asBool());
     EXPECT_TRUE(highlights[1]->get("visible", false).asBool());
     const Picture easy = decodePng(dir.file("easy.png")), chosen = decodePng(dir.file("normal.png"));
-    EXPECT_NE(easy.at(easyRow), chosen.at(easyRow));
-    EXPECT_NE(easy.at(normalRow), chosen.at(normalRow));
+    EXPECT_NE(easy.rgbAtDesign(easyRow.x, easyRow.y), chosen.rgbAtDesign(easyRow.x, easyRow.y));
+    EXPECT_NE(easy.rgbAtDesign(normalRow.x, normalRow.y), chosen.rgbAtDesign(normalRow.x, normalRow.y));
     const Json::Value* play = findNode(dump["tree"], withText("Button", "PLAY GAME"));
     ASSERT_NE(play, nullptr);
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,26 @@ Json::Value parseJson(const std::string& text) {
 
 Json::Value readJson(const std::string& path) {
     return parseJson(readFile(path));
+}
+
+std::array<uint8_t, 3> Picture::rgbAtDesign(float x, float y, float unit) const {
+    const uint8_t* p = at(static_cast<int>(x * unit), height - 1 - static_cast<int>(y * unit));
+    return {p[0], p[1], p[2]};
+}
+
+int Picture::countNear(const Json::Value& box, std::array<uint8_t, 3> rgb, float unit) const {
+    const int x0 = static_cast<int>(box[0].asFloat() * unit), w = static_cast<int>(box[2].asFloat() * unit);
+    const int y0 = height - static_cast<int>((box[1].asFloat() + box[3].asFloat()) * unit);
+    const int h = static_cast<int>(box[3].asFloat() * unit);
+    int count = 0;
+    for (int y = std::max(y0, 0); y < std::min(y0 + h, height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x0 + w, width); ++x) {
+            const uint8_t* p = at(x, y);
+            bool near = true;
+            for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - rgb[c]) < 40;
+            count += near;
+        }
+    return count;
 }
 
 Picture decodePng(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <json/value.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -48,6 +49,10 @@ struct Picture {
         const uint8_t* p = at(x, y);
         return p[0] < 8 && p[1] < 8 && p[2] < 8;
     }
+    // The colour at a design point (origin bottom left), `unit` pixels a design unit.
+    std::array<uint8_t, 3> rgbAtDesign(float x, float y, float unit = 2) const;
+    // Pixels within 40 of `rgb` on each channel inside a design box [x, y, w, h] of a dump.
+    int countNear(const Json::Value& box, std::array<uint8_t, 3> rgb, float unit = 2) const;
 };
 // A PNG file decoded; a file that is not a PNG fails the test.
 Picture decodePng(const std::string& path);

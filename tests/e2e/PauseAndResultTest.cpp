@@ -1,53 +1,15 @@
 #include <gtest/gtest.h>
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <sstream>
 
 #include "OvivolleyRun.h"
-#include "engine/platform/ImageDecoder.h"
 
 // The pause screen over a real Classic game and the two result screens, driven through the real
 // program headless on a 640 × 1136 screen (design 320 × 568) and checked on their dumps and
 // screenshots.
 namespace e2e {
 namespace {
-
-Json::Value parseJson(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, stream, &value, &errors)) << errors;
-    return value;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    // Pixels of the design box [x, y, w, h] (bottom-left origin, 2 pixels a unit) near `rgb`.
-    int countNear(const Json::Value& box, uint8_t r, uint8_t g, uint8_t b) const {
-        int count = 0;
-        const int x0 = static_cast<int>(box[0].asFloat() * 2), w = static_cast<int>(box[2].asFloat() * 2);
-        const int y0 = height - static_cast<int>((box[1].asFloat() + box[3].asFloat()) * 2);
-        const int h = static_cast<int>(box[3].asFloat() * 2);
-        for (int y = std::max(y0, 0); y < std::min(y0 + h, height); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x0 + w, width); ++x) {
-                const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-                if (std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40) ++count;
-            }
-        return count;
-    }
-};
-
-Picture decodePng(const std::string& path) {
-    const std::string bytes = readFile(path);
-    Picture picture;
-    EXPECT_TRUE(engine::decodeImageWithSdl(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                           picture.width, picture.height, picture.rgba))
-        << path;
-    return picture;
-}
 
 // The first node of the tree, depth first, whose text or picture is `what`.
 const Json::Value* findNode(const Json::Value& node, const std::string& what) {
@@ -133,7 +95,7 @@ TEST_F(PauseAndResult, PauseSliderAt37DimsTheResumedGameAndIsStored) {
     ASSERT_EQ(picture.width, 640);
     const Json::Value* panel = findNode(paused["tree"], "background_options.png");
     ASSERT_TRUE(panel);
-    EXPECT_GT(picture.countNear((*panel)["worldBox"], 250, 240, 215), 10000);
+    EXPECT_GT(picture.countNear((*panel)["worldBox"], {250, 240, 215}), 10000);
 
     const Json::Value resumed = parseJson(readFile(dir.file("resumed.json")));
     EXPECT_EQ(resumed["scenes"], parseJson(R"(["EndlessScene"])"));
@@ -179,7 +141,7 @@ TEST_F(PauseAndResult, ClassicResultKeepsAHighScoreOnlyWhenBeaten) {
     const Json::Value* record = findNode(first["tree"], "YOU GOT A HIGH SCORE");
     ASSERT_TRUE(record);
     const Picture withRecord = decodePng(dir.file("first.png"));
-    EXPECT_GT(withRecord.countNear((*record)["worldBox"], 11, 173, 193), 300) << "the record line is drawn";
+    EXPECT_GT(withRecord.countNear((*record)["worldBox"], {11, 173, 193}), 300) << "the record line is drawn";
 
     // The same score again: no record, nothing new stored; the twitter text groups the digits.
     const Json::Value* twitter = findNode(first["tree"], "btn_twitter.png");
@@ -191,7 +153,7 @@ TEST_F(PauseAndResult, ClassicResultKeepsAHighScoreOnlyWhenBeaten) {
     const Json::Value second = parseJson(readFile(dir.file("second.json")));
     EXPECT_FALSE(findNode(second["tree"], "YOU GOT A HIGH SCORE"));
     EXPECT_EQ(readFile(dir.file("data/settings.xml")), stored);
-    EXPECT_EQ(decodePng(dir.file("second.png")).countNear((*record)["worldBox"], 11, 173, 193), 0);
+    EXPECT_EQ(decodePng(dir.file("second.png")).countNear((*record)["worldBox"], {11, 173, 193}), 0);
     EXPECT_EQ(callsOf(second, "postToTwitter"),
               (std::vector<Json::Value>{parseJson(R"(["OMG! I has get score 1,234,567 in #Ovivolley"])")}));
     ASSERT_TRUE(findButtonHolding(first["tree"], "Log In"));
@@ -217,7 +179,7 @@ TEST_F(PauseAndResult, TimeTrialResultReportsMillisecondsAndTheShorterTime) {
     const Picture picture = decodePng(dir.file("trial.png"));
     const Json::Value* record = findNode(trial["tree"], "YOU GOT A SHORTER TIME");
     ASSERT_TRUE(record);
-    EXPECT_GT(picture.countNear((*record)["worldBox"], 11, 173, 193), 300);
+    EXPECT_GT(picture.countNear((*record)["worldBox"], {11, 173, 193}), 300);
 }
 
 TEST_F(PauseAndResult, BadStarterArgumentsStopBeforeAnythingRuns) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <json/reader.h>
 #include <json/value.h>
 
 #include <sstream>
@@ -9,15 +8,6 @@
 
 namespace e2e {
 namespace {
-
-Json::Value parseJson(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, stream, &value, &errors)) << errors;
-    return value;
-}
 
 // The bot plays a Hard level to the end through the real program: the field is cleared within
 // the frame limit, every shot keeps the play field's invariants (a broken one fails the run),
