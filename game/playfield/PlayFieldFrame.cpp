@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/director/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GlobalConstant.h"
 #include "game/playfield/PlayFieldLayer.h"
@@ -7,11 +8,62 @@
 
 namespace {
 
-constexpr int TAG_BACKGROUND = 0;
 constexpr int Z_FRAME = 10;
 constexpr int Z_FOOTER = 11;
 
 }  // namespace
+
+engine::Sprite* PlayFieldLayer::layOutBackdrop(const engine::Size& field, const engine::Size& game, int characterTag) {
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Sprite* background = pictureOrBlank("background_play.png");
+    background->setPosition(field.width / 2, field.height / 2);
+    addChild(background, -100, TAG_BACKGROUND);
+
+    engine::Sprite* header = pictureOrBlank("play_header.png");
+    header->setPosition(game.width / 2, game.height - header->getBoundingBox().size.height / 2);
+    addChild(header, 10);
+
+    layOutWalls(visible);
+
+    engine::Sprite* band = pictureOrBlank("rubberband.png");
+    band->setPosition(field.width / 2, _gunLineY);
+    addChild(band, -99, TAG_RUBBER_BAND);
+
+    engine::Sprite* grass = pictureOrBlank("grass_ip5.png");
+    engine::Sprite* measure = pictureOrBlank("grass.png");  // measured only, never shown
+    grass->setAnchorPoint({0.5f, 0});
+    grass->setPosition(measure->getBoundingBox().size.width / 2, -88);
+    addChild(grass, -99);
+
+    _character = pictureOrBlank("character2.png");
+    const engine::Size characterSize = _character->getContentSize();
+    _character->setPosition(field.width - characterSize.width / 2, characterSize.height / 2);
+    _character->setVisible(false);
+    addChild(_character, 10, characterTag);
+    return header;
+}
+
+void PlayFieldLayer::layOutNextEggSignAndFooter(const engine::Size& field) {
+    _nextEggSign = pictureOrBlank("play_show_egg.png");
+    _nextEggSign->setPosition(0.8f * field.width, 20);
+    addChild(_nextEggSign, 10);
+    layOutFooter(engine::Director::getInstance()->getVisibleSize());
+}
+
+void PlayFieldLayer::layOutPauseAndGun(const engine::Size& field, const engine::Size& game) {
+    const float S = GlobalConstant::ABSOLUTE_CONTENT_SCALE;
+    engine::Sprite* pause = pictureOrBlank("btn_pause.png");
+    const engine::Size pauseSize = pause->getContentSize();
+    pause->setPosition(game.width - 0.4f * pauseSize.width / S, game.height - 0.55f * pauseSize.height / S);
+    addChild(pause, 11, TAG_PAUSE_BUTTON);
+
+    _gun = pictureOrBlank("gun.png");
+    const engine::Size gunSize = _gun->getContentSize();
+    _gun->setPosition(field.width / 2, gunSize.height / 2);
+    addChild(_gun, -98, TAG_GUN);
+    _aimMinX = static_cast<int>(_gun->getPositionX() - 0.65f * gunSize.width);
+    _aimMaxX = static_cast<int>(_gun->getPositionX() + 0.65f * gunSize.width);
+}
 
 void PlayFieldLayer::layOutWalls(const engine::Size& visible) {
     const engine::Size game = GlobalConstant::gameSize;

@@ -106,7 +106,10 @@ public:
     static constexpr int TAG_BONUS_CHILD = 5;
     static constexpr int TAG_REST_MARK = 6;
     static constexpr int TAG_AIM_POINTER = 6;
+    static constexpr int TAG_BACKGROUND = 0;
     static constexpr int TAG_PAUSE_BUTTON = 3;
+    static constexpr int TAG_RUBBER_BAND = 4;
+    static constexpr int TAG_GUN = 5;
     static constexpr int TAG_LOADED_BOMB = 13;
     static constexpr int LIGHT_BONUS_CODE = 10;
     static constexpr int CEILING_ROW_EGGS = 12;
@@ -241,6 +244,15 @@ protected:
                        std::vector<engine::Sprite*>& group) const;
 
     // ---- Screen frame shared by both modes (PlayFieldFrame.cpp) --------------------------------
+    // The screen both modes share, in three steps so each mode adds its own pieces between
+    // them in the order they stack. `field` places what the mode centres on its own size,
+    // `game` what sits at the game area's edges (the same size in Time Trial).
+    // Background, header (returned, for the mode's label), walls, band, grass, hidden character.
+    engine::Sprite* layOutBackdrop(const engine::Size& field, const engine::Size& game, int characterTag);
+    // The next-egg sign and the footer.
+    void layOutNextEggSignAndFooter(const engine::Size& field);
+    // The pause button in the top corner, the launcher and the aim's side limits.
+    void layOutPauseAndGun(const engine::Size& field, const engine::Size& game);
     // The side walls, mirrored once more on screens wider than the field.
     void layOutWalls(const engine::Size& visible);
     // The footer, mirrored below it on screens taller than the field.

@@ -23,10 +23,7 @@ class Sprite;
 // rewarded video).
 class EndlessScene : public PlayFieldLayer, public AskShowAnswerDelegate {
 public:
-    static constexpr int TAG_BACKGROUND = 0;
     static constexpr int TAG_SCORE_LABEL = 2;
-    static constexpr int TAG_RUBBER_BAND = 4;
-    static constexpr int TAG_GUN = 5;
     static constexpr int TAG_SCORE_GAIN = 7;
     static constexpr int TAG_WHIRLEY = 8;
     static constexpr int TAG_WHIRLEY_EGG = 9;

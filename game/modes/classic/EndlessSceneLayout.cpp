@@ -17,36 +17,10 @@
 
 void EndlessScene::initInterface() {
     const engine::Size design = GameManager::designResolutionSize;
-    const float W = design.width, H = design.height;
+    const float W = design.width;
     const engine::Size game = GlobalConstant::gameSize;
-    const float S = GlobalConstant::ABSOLUTE_CONTENT_SCALE;
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
 
-    engine::Sprite* background = pictureOrBlank("background_play.png");
-    background->setPosition(W / 2, H / 2);
-    addChild(background, -100, TAG_BACKGROUND);
-
-    engine::Sprite* header = pictureOrBlank("play_header.png");
-    header->setPosition(game.width / 2, game.height - header->getBoundingBox().size.height / 2);
-    addChild(header, 10);
-
-    layOutWalls(visible);
-
-    engine::Sprite* band = pictureOrBlank("rubberband.png");
-    band->setPosition(W / 2, _gunLineY);
-    addChild(band, -99, TAG_RUBBER_BAND);
-
-    engine::Sprite* grass = pictureOrBlank("grass_ip5.png");
-    engine::Sprite* measure = pictureOrBlank("grass.png");  // measured only, never shown
-    grass->setAnchorPoint({0.5f, 0});
-    grass->setPosition(measure->getBoundingBox().size.width / 2, -88);
-    addChild(grass, -99);
-
-    _character = pictureOrBlank("character2.png");
-    const engine::Size characterSize = _character->getContentSize();
-    _character->setPosition(W - characterSize.width / 2, characterSize.height / 2);
-    _character->setVisible(false);
-    addChild(_character, 10, TAG_CHARACTER);
+    engine::Sprite* header = layOutBackdrop(design, game, TAG_CHARACTER);
 
     _talkArea = pictureOrBlank("talkarea.png");
     const engine::Size talkSize = _talkArea->getContentSize();
@@ -62,28 +36,15 @@ void EndlessScene::initInterface() {
     _comboLabel->setVisible(false);
     addChild(_comboLabel, 12, TAG_COMBO_LABEL);
 
-    _nextEggSign = pictureOrBlank("play_show_egg.png");
-    _nextEggSign->setPosition(0.8f * W, 20);
-    addChild(_nextEggSign, 10);
-
-    layOutFooter(visible);
+    layOutNextEggSignAndFooter(design);
 
     _scoreLabel = engine::Label::createWithTTF("0", "Noteworthy.ttf", W / 320 * 24);
     _scoreLabel->setPosition(header->getPosition());
     _scoreLabel->setColor(engine::Color3B::RED);
     addChild(_scoreLabel, 11, TAG_SCORE_LABEL);
 
-    engine::Sprite* pause = pictureOrBlank("btn_pause.png");
-    const engine::Size pauseSize = pause->getContentSize();
-    pause->setPosition(game.width - 0.4f * pauseSize.width / S, game.height - 0.55f * pauseSize.height / S);
-    addChild(pause, 11, TAG_PAUSE_BUTTON);
-
-    _gun = pictureOrBlank("gun.png");
+    layOutPauseAndGun(design, game);
     const engine::Size gunSize = _gun->getContentSize();
-    _gun->setPosition(W / 2, gunSize.height / 2);
-    addChild(_gun, -98, TAG_GUN);
-    _aimMinX = static_cast<int>(_gun->getPositionX() - 0.65f * gunSize.width);
-    _aimMaxX = static_cast<int>(_gun->getPositionX() + 0.65f * gunSize.width);
     _launchPoint = {_gun->getPositionX(), _gun->getPositionY() + 0.3f * gunSize.height};
 
     _scoreGainLabel = engine::Label::createWithTTF("", "Noteworthy.ttf", W / 320 * 24);
@@ -93,7 +54,6 @@ void EndlessScene::initInterface() {
     addChild(_scoreGainLabel, 102, TAG_SCORE_GAIN);
 
     layOutGemCounter();
-    (void)H;
 }
 
 void EndlessScene::layOutGemCounter() {

@@ -24,10 +24,7 @@ class Sprite;
 // effects).
 class TimeTrialScene : public PlayFieldLayer {
 public:
-    static constexpr int TAG_BACKGROUND = 0;
     static constexpr int TAG_TIME_LABEL = 2;
-    static constexpr int TAG_RUBBER_BAND = 4;
-    static constexpr int TAG_GUN = 5;
     static constexpr int TAG_CHARACTER = 12;
     static constexpr int TAG_CLEARED = 15;
     static constexpr int TAG_PROGRESS_FRAME = 22;

@@ -18,58 +18,18 @@ constexpr float SLIDE_IN_ROWS = 11;
 }  // namespace
 
 void TimeTrialScene::initInterface() {
-    const float W = _screenSize.width, H = _screenSize.height;
-    const float S = GlobalConstant::ABSOLUTE_CONTENT_SCALE;
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float W = _screenSize.width;
+    engine::Sprite* header = layOutBackdrop(_screenSize, _screenSize, TAG_CHARACTER);
+    _rubberBand = static_cast<engine::Sprite*>(getChildByTag(TAG_RUBBER_BAND));
 
-    engine::Sprite* background = pictureOrBlank("background_play.png");
-    background->setPosition(W / 2, H / 2);
-    addChild(background, -100, TAG_BACKGROUND);
-
-    engine::Sprite* header = pictureOrBlank("play_header.png");
-    header->setPosition(W / 2, H - header->getBoundingBox().size.height / 2);
-    addChild(header, 10);
-
-    layOutWalls(visible);
-
-    _rubberBand = pictureOrBlank("rubberband.png");
-    _rubberBand->setPosition(W / 2, _gunLineY);
-    addChild(_rubberBand, -99, TAG_RUBBER_BAND);
-
-    engine::Sprite* grass = pictureOrBlank("grass_ip5.png");
-    engine::Sprite* measure = pictureOrBlank("grass.png");  // measured only, never shown
-    grass->setAnchorPoint({0.5f, 0});
-    grass->setPosition(measure->getBoundingBox().size.width / 2, -88);
-    addChild(grass, -99);
-
-    _character = pictureOrBlank("character2.png");
-    const engine::Size characterSize = _character->getContentSize();
-    _character->setPosition(W - characterSize.width / 2, characterSize.height / 2);
-    _character->setVisible(false);
-    addChild(_character, 10, TAG_CHARACTER);
-
-    _nextEggSign = pictureOrBlank("play_show_egg.png");
-    _nextEggSign->setPosition(0.8f * W, 20);
-    addChild(_nextEggSign, 10);
-
-    layOutFooter(visible);
+    layOutNextEggSignAndFooter(_screenSize);
 
     _timeLabel = engine::Label::createWithTTF("0:0", "Noteworthy.ttf", W / 320 * 24);
     _timeLabel->setPosition(header->getPosition());
     _timeLabel->setColor({164, 99, 11});
     addChild(_timeLabel, 11, TAG_TIME_LABEL);
 
-    engine::Sprite* pause = pictureOrBlank("btn_pause.png");
-    const engine::Size pauseSize = pause->getContentSize();
-    pause->setPosition(W - 0.4f * pauseSize.width / S, H - 0.55f * pauseSize.height / S);
-    addChild(pause, 11, TAG_PAUSE_BUTTON);
-
-    _gun = pictureOrBlank("gun.png");
-    const engine::Size gunSize = _gun->getContentSize();
-    _gun->setPosition(W / 2, gunSize.height / 2);
-    addChild(_gun, -98, TAG_GUN);
-    _aimMinX = static_cast<int>(_gun->getPositionX() - 0.65f * gunSize.width);
-    _aimMaxX = static_cast<int>(_gun->getPositionX() + 0.65f * gunSize.width);
+    layOutPauseAndGun(_screenSize, _screenSize);
 
     layOutProgress();
     layOutFinalLine();
