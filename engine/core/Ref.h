@@ -23,16 +23,25 @@ private:
     unsigned _referenceCount = 1;
 };
 
-// Allocates T, runs its `init(args...)` and returns it autoreleased, or null when init fails.
+// Makes objects for the factories: a class that keeps its constructor and `init` for its own
+// factory declares `friend struct engine::RefFactory;`.
+struct RefFactory {
+    // Allocates T, runs its `init(args...)` and returns it autoreleased, or null when init fails.
+    template <class T, class... Args>
+    static T* create(Args&&... args) {
+        T* object = new T();
+        if (object->init(static_cast<Args&&>(args)...)) {
+            object->autorelease();
+            return object;
+        }
+        object->release();
+        return nullptr;
+    }
+};
+
 template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {
-    T* object = new T();
-    if (object->init(static_cast<Args&&>(args)...)) {
-        object->autorelease();
-        return object;
-    }
-    object->release();
-    return nullptr;
+    return RefFactory::create<T>(static_cast<Args&&>(args)...);
 }
 
 // The same with a named initialiser, e.g. createAutoreleasedWith<Layer>(&Layer::initWithColor, colour).

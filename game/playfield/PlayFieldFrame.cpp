@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GlobalConstant.h"
 #include "game/playfield/PlayFieldLayer.h"
@@ -12,6 +13,15 @@ constexpr int Z_FRAME = 10;
 constexpr int Z_FOOTER = 11;
 
 }  // namespace
+
+engine::Scene* PlayFieldLayer::sceneScaledAndShifted(PlayFieldLayer* layer) {
+    engine::Scene* scene = engine::Scene::create();
+    if (!layer) return scene;
+    scene->addChild(layer);
+    layer->setScale(GlobalConstant::ABSOLUTE_CONTENT_SCALE);
+    layer->setPositionY(GlobalConstant::layerAdjustPosY);
+    return scene;
+}
 
 engine::Sprite* PlayFieldLayer::layOutBackdrop(const engine::Size& field, const engine::Size& game, int characterTag) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();

@@ -147,6 +147,10 @@ protected:
 
     PlayFieldLayer();
 
+    // A new scene holding the play layer (when there is one), scaled by the content scale and
+    // shifted by the layer adjustment as both play scenes are.
+    static engine::Scene* sceneScaledAndShifted(PlayFieldLayer* layer);
+
     // ---- Egg grid and layout ------------------------------------------------------------------
     // Builds both batch nodes and lays out a new grid and launcher; `keep` (a saved life) keeps
     // the colour count and the dynamite chance.

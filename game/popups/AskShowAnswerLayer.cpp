@@ -14,13 +14,7 @@
 using TouchEventType = engine::ui::Widget::TouchEventType;
 
 AskShowAnswerLayer* AskShowAnswerLayer::create(AskShowAnswerDelegate* delegate, int gemCost, bool offerFreeVideo) {
-    auto* layer = new AskShowAnswerLayer();
-    if (!layer->init(delegate, gemCost, offerFreeVideo)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<AskShowAnswerLayer>(delegate, gemCost, offerFreeVideo);
 }
 
 bool AskShowAnswerLayer::init(AskShowAnswerDelegate* delegate, int gemCost, bool offerFreeVideo) {

@@ -31,6 +31,7 @@ public:
     static constexpr float COUNTDOWN_SECONDS = 5.0f;
 
 private:
+    friend struct engine::RefFactory;
     void createGui(int gemCost, bool offerFreeVideo);
     void createCountdown();
     engine::ui::Button* createChoiceButton(const char* text, const char* iconFile, float iconScale, float y);

@@ -19,23 +19,11 @@
 #include "game/host/NativeHelper.h"
 
 engine::Scene* EndlessScene::createScene(GameSkills skill) {
-    engine::Scene* scene = engine::Scene::create();
-    EndlessScene* layer = EndlessScene::create(skill);
-    if (!layer) return scene;
-    scene->addChild(layer);
-    layer->setScale(GlobalConstant::ABSOLUTE_CONTENT_SCALE);
-    layer->setPositionY(GlobalConstant::layerAdjustPosY);
-    return scene;
+    return sceneScaledAndShifted(create(skill));
 }
 
 EndlessScene* EndlessScene::create(GameSkills skill) {
-    auto* scene = new EndlessScene();
-    if (!scene->init(skill)) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::createAutoreleased<EndlessScene>(skill);
 }
 
 EndlessScene::~EndlessScene() = default;

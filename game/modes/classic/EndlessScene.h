@@ -67,6 +67,7 @@ public:
     int getSaveLifeOffers() const { return _saveLifeOffers; }
 
 protected:
+    friend struct engine::RefFactory;
     friend class EndlessSceneProbe;  // tests build small states by hand
 
     EndlessScene() = default;

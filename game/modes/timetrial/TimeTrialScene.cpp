@@ -21,23 +21,11 @@
 #include "game/scenes/base/SceneDirectory.h"
 
 engine::Scene* TimeTrialScene::createScene(GameSkills skill) {
-    engine::Scene* scene = engine::Scene::create();
-    TimeTrialScene* layer = TimeTrialScene::create(skill);
-    if (!layer) return scene;
-    scene->addChild(layer);
-    layer->setScale(GlobalConstant::ABSOLUTE_CONTENT_SCALE);
-    layer->setPositionY(GlobalConstant::layerAdjustPosY);
-    return scene;
+    return sceneScaledAndShifted(create(skill));
 }
 
 TimeTrialScene* TimeTrialScene::create(GameSkills skill) {
-    auto* scene = new TimeTrialScene();
-    if (!scene->init(skill)) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::createAutoreleased<TimeTrialScene>(skill);
 }
 
 TimeTrialScene::TimeTrialScene() {

@@ -51,6 +51,7 @@ public:
     bool isFinished() const { return _isFinished; }
 
 protected:
+    friend struct engine::RefFactory;
     friend class TimeTrialSceneProbe;  // tests build small states by hand
 
     TimeTrialScene();

@@ -24,13 +24,7 @@ engine::Scene* LoadingScene::createScene() {
 }
 
 LoadingScene* LoadingScene::create() {
-    auto* layer = new LoadingScene();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<LoadingScene>();
 }
 
 bool LoadingScene::init() {

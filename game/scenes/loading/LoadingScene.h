@@ -33,6 +33,7 @@ public:
     engine::ProgressTimer* getProgressBar() const { return _progressBar; }
 
 protected:
+    friend struct engine::RefFactory;
     LoadingScene() = default;
 
     void createGUI();

@@ -32,13 +32,7 @@ const DifficultyInfo& difficultyOfRow(ssize_t idx) {
 }  // namespace
 
 ChooseGameModeLayer* ChooseGameModeLayer::create(GAME_MODE mode) {
-    auto* layer = new ChooseGameModeLayer();
-    if (!layer->init(mode)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<ChooseGameModeLayer>(mode);
 }
 
 bool ChooseGameModeLayer::init(GAME_MODE mode) {

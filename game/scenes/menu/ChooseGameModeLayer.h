@@ -48,6 +48,7 @@ public:
     engine::ui::Button* getMenuButton() const { return _menuButton; }
 
 protected:
+    friend struct engine::RefFactory;
     ChooseGameModeLayer() = default;
 
     void createGUI();

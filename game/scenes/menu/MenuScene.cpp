@@ -45,13 +45,7 @@ engine::Scene* MenuScene::createScene(bool showInterstitial, GAME_MODE mode) {
 }
 
 MenuScene* MenuScene::create(bool showInterstitial, GAME_MODE mode) {
-    auto* layer = new MenuScene();
-    if (!layer->init(showInterstitial, mode)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<MenuScene>(showInterstitial, mode);
 }
 
 bool MenuScene::init(bool showInterstitial, GAME_MODE mode) {

@@ -38,6 +38,7 @@ public:
     engine::ui::Button* getRateButton() const { return _rateButton; }
 
 protected:
+    friend struct engine::RefFactory;
     MenuScene() = default;
 
     void createGUI();

@@ -19,13 +19,7 @@ engine::Scene* EndlessResultScene::createScene(GameSkills skill, long seconds, i
 
 EndlessResultScene* EndlessResultScene::create(GameSkills skill, long seconds, int bestCombo, int babies,
                                                int whirleys, long score) {
-    auto* layer = new EndlessResultScene();
-    if (!layer->init(skill, seconds, bestCombo, babies, whirleys, score)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<EndlessResultScene>(skill, seconds, bestCombo, babies, whirleys, score);
 }
 
 bool EndlessResultScene::init(GameSkills skill, long seconds, int bestCombo, int babies, int whirleys,

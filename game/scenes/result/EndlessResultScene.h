@@ -16,6 +16,7 @@ public:
     long getFinalScore() const { return _finalScore; }
 
 protected:
+    friend struct engine::RefFactory;
     EndlessResultScene() : ResultSceneBase(MODE_ENDLESS) {}
 
     void createResultGUI(long seconds, int bestCombo, int babies, int whirleys, long score);

@@ -19,13 +19,7 @@ engine::Scene* TimeTrialResultScene::createScene(GameSkills skill, long seconds,
 
 TimeTrialResultScene* TimeTrialResultScene::create(GameSkills skill, long seconds, int rowsCleared,
                                                    int eggsBroken, int eggsDropped) {
-    auto* layer = new TimeTrialResultScene();
-    if (!layer->init(skill, seconds, rowsCleared, eggsBroken, eggsDropped)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<TimeTrialResultScene>(skill, seconds, rowsCleared, eggsBroken, eggsDropped);
 }
 
 bool TimeTrialResultScene::init(GameSkills skill, long seconds, int rowsCleared, int eggsBroken,

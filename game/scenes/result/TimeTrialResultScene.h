@@ -18,6 +18,7 @@ public:
     std::string getStringCaption(long seconds) const;
 
 protected:
+    friend struct engine::RefFactory;
     TimeTrialResultScene() : ResultSceneBase(MODE_TIME_TRIAL) {}
 
     void createResultGUI(long seconds, int rowsCleared, int eggsBroken, int eggsDropped);

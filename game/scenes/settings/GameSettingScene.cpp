@@ -49,13 +49,7 @@ engine::Scene* GameSettingScene::createScene(GAME_MODE mode) {
 }
 
 GameSettingScene* GameSettingScene::create(GAME_MODE mode) {
-    auto* layer = new GameSettingScene();
-    if (!layer->init(mode)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<GameSettingScene>(mode);
 }
 
 bool GameSettingScene::init(GAME_MODE mode) {

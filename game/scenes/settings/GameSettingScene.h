@@ -39,6 +39,7 @@ public:
     engine::ui::Button* getMenuButton() const { return _menuButton; }
 
 protected:
+    friend struct engine::RefFactory;
     GameSettingScene() = default;
 
     void createGUI();
