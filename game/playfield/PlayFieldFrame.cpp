@@ -1,9 +1,15 @@
 #include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Clock.h"
+#include "engine/resource/SpriteFrameCache.h"
 
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/AppDelegate.h"
 #include "game/app/GlobalConstant.h"
+#include "game/host/NativeHelper.h"
 #include "game/playfield/PlayFieldLayer.h"
 #include "game/scenes/base/PictureOrBlank.h"
 
@@ -21,6 +27,18 @@ engine::Scene* PlayFieldLayer::sceneScaledAndShifted(PlayFieldLayer* layer) {
     layer->setScale(GlobalConstant::ABSOLUTE_CONTENT_SCALE);
     layer->setPositionY(GlobalConstant::layerAdjustPosY);
     return scene;
+}
+
+bool PlayFieldLayer::initPlayScene(GameSkills skill, std::initializer_list<const char*> sheets) {
+    if (!GameBaseLayer::init()) return false;
+    _skill = skill;
+    NativeHelper::setShowAdsPosition(false);
+    // The engine clock is the wall clock, simulated in replays; a driver seed then overrides it.
+    srand48(static_cast<long>(engine::Clock::nowSeconds()));
+    AppDelegate::reseedAfterSceneSeeding();
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+    for (const char* sheet : sheets) frames.addSpriteFramesWithFile(sheet);
+    return true;
 }
 
 engine::Sprite* PlayFieldLayer::layOutBackdrop(const engine::Size& field, const engine::Size& game, int characterTag) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,9 @@ protected:
     // A new scene holding the play layer (when there is one), scaled by the content scale and
     // shifted by the layer adjustment as both play scenes are.
     static engine::Scene* sceneScaledAndShifted(PlayFieldLayer* layer);
+    // The start both play scenes' `init` share: the base layer, the skill, no banner, the random
+    // seed and the sprite sheets the mode draws from.
+    bool initPlayScene(GameSkills skill, std::initializer_list<const char*> sheets);
 
     // ---- Egg grid and layout ------------------------------------------------------------------
     // Builds both batch nodes and lays out a new grid and launcher; `keep` (a saved life) keeps

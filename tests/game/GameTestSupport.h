@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/director/Director.h"
+#include "engine/platform/Application.h"
+#include "game/app/AppGeometry.h"
 
 namespace game::testing {
 
@@ -33,6 +38,33 @@ protected:
     static void runFrames(int count) {
         for (int i = 0; i < count; ++i) director().mainLoop(kFrame);
     }
+};
+
+// A headless 640 × 960 screen with the real art, for tests that draw: open() it after the
+// director's set-up (it applies the launch geometry and the search paths again), then shoot().
+class HeadlessScreen {
+public:
+    bool open() {
+        engine::AppConfig config;
+        config.headless = true;
+        config.windowWidth = 640;
+        config.windowHeight = 960;
+        config.audio = false;
+        _app = std::make_unique<engine::Application>();
+        if (!_app->init(config)) return false;
+        applyLaunchGeometry(*engine::Director::getInstance());
+        applyResourceSearchPaths(OVIVOLLEY_TEST_RESOURCES);
+        return true;
+    }
+    // A screenshot kept for review in the test output folder; its path, or empty when not written.
+    std::string shoot(const std::string& name) {
+        std::filesystem::create_directories(OVIVOLLEY_TEST_OUTPUT);
+        const std::string path = std::string(OVIVOLLEY_TEST_OUTPUT) + "/" + name;
+        return _app && _app->takeScreenshotNow(path) ? path : std::string();
+    }
+
+private:
+    std::unique_ptr<engine::Application> _app;
 };
 
 }  // namespace game::testing

@@ -57,16 +57,7 @@ TimeTrialScene::TimeTrialScene() {
 TimeTrialScene::~TimeTrialScene() = default;
 
 bool TimeTrialScene::init(GameSkills skill) {
-    if (!GameBaseLayer::init()) return false;
-    _skill = skill;
-    NativeHelper::setShowAdsPosition(false);
-    // The engine clock is the wall clock, simulated in replays; a driver seed then overrides it.
-    srand48(static_cast<long>(engine::Clock::nowSeconds()));
-    AppDelegate::reseedAfterSceneSeeding();
-
-    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
-    for (const char* sheet : {"eggs.plist", "fires.plist", "fire_bombs.plist", "broken_pieces.plist"})
-        frames.addSpriteFramesWithFile(sheet);
+    if (!initPlayScene(skill, {"eggs.plist", "fires.plist", "fire_bombs.plist", "broken_pieces.plist"})) return false;
 
     createTouchListener();
     initGlobalVariables();

@@ -154,22 +154,13 @@ class PlayFieldTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        engine::AppConfig config;
-        config.headless = true;
-        config.windowWidth = 640;
-        config.windowHeight = 960;
-        config.audio = false;
-        app = std::make_unique<engine::Application>();
-        ASSERT_TRUE(app->init(config));
-        applyLaunchGeometry(director());
-        applyResourceSearchPaths(OVIVOLLEY_TEST_RESOURCES);
+        ASSERT_TRUE(screen.open());
         ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile("eggs.plist"));
         srand48(12345);
     }
     void TearDown() override {
         field = nullptr;
-        SceneTest::TearDown();
-        app.reset();
+        SceneTest::TearDown();  // the scenes go before the screen whose textures they hold
     }
     TestField* start(GameSkills skill, int eggs) {
         field = engine::createAutoreleased<TestField>(skill, eggs);
@@ -188,7 +179,7 @@ protected:
         EXPECT_TRUE(field->checkInvariants(&why)) << why;
     }
 
-    std::unique_ptr<engine::Application> app;
+    HeadlessScreen screen;
     TestField* field = nullptr;
     std::vector<engine::RefPtr<engine::Touch>> touches;
 };

@@ -20,15 +20,8 @@ class MessageBoxPicture : public game::testing::SceneTest {};
 // The real pictures and fonts on a 640 × 960 headless screen: a long message wraps inside 80 % of
 // the panel and stays centred. The picture is kept for review in the test output folder.
 TEST_F(MessageBoxPicture, LongMessageWrapsInsideThePanel) {
-    engine::Application app;
-    engine::AppConfig config;
-    config.headless = true;
-    config.windowWidth = 640;
-    config.windowHeight = 960;
-    config.audio = false;
-    ASSERT_TRUE(app.init(config));
-    applyLaunchGeometry(director());
-    applyResourceSearchPaths(OVIVOLLEY_TEST_RESOURCES);
+    game::testing::HeadlessScreen screen;
+    ASSERT_TRUE(screen.open());
 
     auto* layer = engine::createAutoreleased<GameBaseLayer>();
     engine::Scene* scene = engine::Scene::create();
@@ -55,9 +48,8 @@ TEST_F(MessageBoxPicture, LongMessageWrapsInsideThePanel) {
     EXPECT_LE(text->getContentSize().width, box80.width + 0.5f);
     EXPECT_LE(text->getContentSize().height, box80.height + 0.5f);
 
-    std::filesystem::create_directories(OVIVOLLEY_TEST_OUTPUT);
-    const std::string path = std::string(OVIVOLLEY_TEST_OUTPUT) + "/message_box.png";
-    ASSERT_TRUE(app.takeScreenshotNow(path));
+    const std::string path = screen.shoot("message_box.png");
+    ASSERT_FALSE(path.empty());
     EXPECT_TRUE(std::filesystem::file_size(path) > 1000);
 }
 

@@ -57,7 +57,7 @@ TEST_F(LoadingSceneTest, StoredSettingsLoadWithTheirDefaultsAndClamp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::SettingsStore store((scratch / (std::string(c.name) + ".xml")).string());
+        engine::SettingsStore store((storeDir / (std::string(c.name) + ".xml")).string());
         c.store(store);
         ASSERT_TRUE(store.flush());
         engine::SettingsStore reread(store.getFilePath());  // what the next start reads

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameTestSupport.h"
+#include "ArtSceneTest.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/event/Touch.h"
@@ -24,47 +24,18 @@
 
 namespace game::testing {
 
-// The menus with the real art on a 320 × 480 design, the host calls and sounds recorded, the
-// settings store in a scratch file and every global they touch put back afterwards.
-class MenuTest : public SceneTest {
+// The loading scene and the menus, with the sounds recorded and a fresh daily-bonus answer.
+class MenuTest : public ArtSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        engine::installImageDecoder();
-        applyLaunchGeometry(director());
-        applyResourceSearchPaths(OVIVOLLEY_TEST_RESOURCES);
-        CommonFunction::resetChannel();
-        engine::HostBridge::shared().clearRecordedCalls();
+        ArtSceneTest::SetUp();
         engine::AudioEngine::shared().clearPlayedEffects();
-
-        saved = {GlobalConstant::isSoundOn, GlobalConstant::backgroundBrightness, GlobalConstant::totalGem,
-                 GlobalConstant::lastCheckDailyBonus, GlobalConstant::waitForShowInterstitialAdsCounter};
         GlobalConstant::isSoundOn = true;
         GlobalConstant::waitForShowInterstitialAdsCounter = 0;
         // A fresh answer, so that only the tests about it see daily-bonus requests.
         GlobalConstant::lastCheckDailyBonus = engine::Clock::nowSeconds();
         GameBaseLayer::setGameSettings(nullptr);
-
-        scratch = std::filesystem::temp_directory_path() / ("ovivolley-menu-" + std::to_string(getpid()));
-        std::filesystem::create_directories(scratch);
-        savedStorePath = engine::SettingsStore::shared().getFilePath();
-        engine::SettingsStore::shared().setFilePathForTesting(storeFile());
     }
-    void TearDown() override {
-        SceneTest::TearDown();
-        CommonFunction::resetChannel();
-        engine::SettingsStore::shared().setFilePathForTesting(savedStorePath);
-        std::filesystem::remove_all(scratch);
-        GlobalConstant::isSoundOn = saved.soundOn;
-        GlobalConstant::backgroundBrightness = saved.brightness;
-        GlobalConstant::totalGem = saved.gems;
-        GlobalConstant::lastCheckDailyBonus = saved.lastDailyBonus;
-        GlobalConstant::waitForShowInterstitialAdsCounter = saved.interstitialCounter;
-        GameBaseLayer::setGameSettings(nullptr);
-        SceneDirectory::createTimeTrialScene = nullptr;
-    }
-
-    std::string storeFile() const { return (scratch / "settings.xml").string(); }
 
     // Runs `scene` as the first scene, or replaces the running one, without a fade.
     static void show(engine::Scene* scene) {
@@ -80,11 +51,6 @@ protected:
         engine::Scene* scene = director().getRunningScene();
         if (!scene || scene->getChildren().empty()) return nullptr;
         return dynamic_cast<T*>(scene->getChildren().at(0));
-    }
-    static std::string runningLayerName() {
-        engine::Scene* scene = director().getRunningScene();
-        if (!scene || scene->getChildren().empty()) return "none";
-        return scene->getChildren().at(0)->getDescription();
     }
     // A finger down and up at the centre of `node`'s box, dispatched in the next frame.
     static void tap(const engine::Node* node) {
@@ -114,16 +80,6 @@ protected:
         settings->Deserialize(root);
         GameBaseLayer::setGameSettings(settings);
     }
-
-    struct Saved {
-        bool soundOn;
-        float brightness;
-        int gems;
-        time_t lastDailyBonus;
-        int interstitialCounter;
-    } saved{};
-    std::filesystem::path scratch;
-    std::string savedStorePath;
 };
 
 }  // namespace game::testing

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameTestSupport.h"
+#include "ArtSceneTest.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/core/Log.h"
 #include "engine/event/Event.h"
@@ -23,43 +23,9 @@
 
 namespace game::testing {
 
-// The pause and result screens with the real art on a 640 × 960 frame, a settings store of their
-// own, the host calls recorded and the globals they touch put back afterwards. Every picture a
-// screen names must be found: a "missing picture" line fails the test.
-class ScreenTest : public SceneTest {
+// The pause and result screens, with the helpers their tests share.
+class ScreenTest : public ArtSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        engine::installImageDecoder();
-        applyLaunchGeometry(director());
-        applyResourceSearchPaths(OVIVOLLEY_TEST_RESOURCES);
-        CommonFunction::resetChannel();
-        engine::HostBridge::shared().clearRecordedCalls();
-        storeDir = std::filesystem::temp_directory_path() /
-                   ("screen-test-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(storeDir);
-        std::filesystem::create_directories(storeDir);
-        engine::SettingsStore::shared().setFilePathForTesting((storeDir / "settings.xml").string());
-        engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-    }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        for (const std::string& line : logLines)
-            EXPECT_EQ(line.find("missing picture"), std::string::npos) << line;
-        SceneDirectory::createMenuScene = nullptr;
-        SceneDirectory::createTimeTrialScene = nullptr;
-        GlobalConstant::isSoundOn = saved.soundOn;
-        GlobalConstant::backgroundBrightness = saved.brightness;
-        GlobalConstant::isAuthenticatePlayer = saved.authenticated;
-        GlobalConstant::waitForShowInterstitialAdsCounter = saved.interstitialCounter;
-        GameBaseLayer::setGameSettings(nullptr);
-        SceneTest::TearDown();
-        CommonFunction::resetChannel();
-        engine::SettingsStore::shared().setFilePathForTesting("");
-        std::filesystem::remove_all(storeDir);
-    }
-
     // Runs `scene` as the only scene and lets it finish entering.
     void show(engine::Scene* scene) {
         director().runWithScene(scene);
@@ -96,11 +62,6 @@ protected:
                               std::to_string(std::get<int64_t>(call.args[2])));
         return reports;
     }
-    static std::string runningLayerName() {
-        engine::Scene* running = director().getRunningScene();
-        if (!running || running->getChildren().empty()) return "";
-        return running->getChildren().at(0)->getDescription();
-    }
     // The texts of the labels directly on `node`, in child order.
     static std::vector<std::string> labelTexts(const engine::Node* node) {
         std::vector<std::string> texts;
@@ -116,18 +77,10 @@ protected:
     }
     // The settings as stored on disk, read back by a fresh store.
     engine::SettingsStore storedSettings() const {
-        return engine::SettingsStore((storeDir / "settings.xml").string());
+        return engine::SettingsStore(storeFile());
     }
-    bool storeFileExists() const { return std::filesystem::exists(storeDir / "settings.xml"); }
+    bool storeFileExists() const { return std::filesystem::exists(storeFile()); }
 
-    struct SavedGlobals {
-        bool soundOn = GlobalConstant::isSoundOn;
-        float brightness = GlobalConstant::backgroundBrightness;
-        bool authenticated = GlobalConstant::isAuthenticatePlayer;
-        int interstitialCounter = GlobalConstant::waitForShowInterstitialAdsCounter;
-    } saved;
-    std::filesystem::path storeDir;
-    std::vector<std::string> logLines;
 };
 
 }  // namespace game::testing
