@@ -24,7 +24,7 @@ struct FontAlias {
 
 // The game's font names stand for these families: each has the Vietnamese glyphs.
 constexpr std::array ALIASES{
-    FontAlias{"UVNBoQuen.ttf", "Comfortaa", "bold"},  // rounded title face
+    FontAlias{"UVNBoQuen.ttf", "Quicksand", "bold"},  // rounded title face
     FontAlias{"Dimbo.ttf", "Comfortaa", "bold"},
     FontAlias{"Noteworthy.ttf", "Quicksand", ""},
     FontAlias{"Arial", "DejaVu Sans", ""},

@@ -13,6 +13,7 @@
 #include "game/host/NativeHelper.h"
 #include "game/online/GameSettings.h"
 #include "game/scenes/base/SceneDirectory.h"
+#include "game/scenes/base/LabelFit.h"
 #include "game/scenes/base/PictureOrBlank.h"
 #include "game/scenes/base/TitledButton.h"
 
@@ -88,17 +89,19 @@ void ResultSceneBase::createPanel() {
 
 void ResultSceneBase::addCounterRows(const std::vector<CounterRow>& rows) {
     const engine::Size panel = _panel->getContentSize();
-    const auto addText = [this](const std::string& text, float x, float y) {
+    const auto addText = [this](const std::string& text, float x, float y, float room) {
         engine::Label* label = engine::Label::createWithTTF(text, "Dimbo.ttf", 16);
         label->setColor({0, 153, 51});
         label->setAnchorPoint({0, 0.5f});
         label->setPosition(x, y);
+        shrinkToWidth(label, room);
         _panel->addChild(label, Z_PANEL_TEXT);
     };
+    // A caption ends a little before its value's column; a value stays inside the panel.
     for (const CounterRow& row : rows) {
         const float y = panel.height * row.heightShare;
-        addText(row.caption, panel.width * 0.2f, y);
-        addText(row.value, panel.width * 0.7f, y);
+        addText(row.caption, panel.width * 0.2f, y, panel.width * 0.48f);
+        addText(row.value, panel.width * 0.7f, y, panel.width * 0.25f);
     }
 }
 

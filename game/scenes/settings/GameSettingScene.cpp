@@ -15,6 +15,7 @@
 #include "game/app/GlobalConstant.h"
 #include "game/host/NativeHelper.h"
 #include "game/scenes/base/SceneDirectory.h"
+#include "game/scenes/base/LabelFit.h"
 #include "game/scenes/base/PictureOrBlank.h"
 #include "game/scenes/base/TitledButton.h"
 
@@ -36,6 +37,7 @@ engine::Label* addCaption(engine::Sprite* panel, const char* text, float x, floa
     caption->setColor(CAPTION_COLOR);
     caption->setAnchorPoint({0, 0.5f});
     caption->setPosition(x, y);
+    shrinkToWidth(caption, panel->getContentSize().width * 0.92f - x);  // inside the panel's frame
     panel->addChild(caption);
     return caption;
 }

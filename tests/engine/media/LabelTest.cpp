@@ -34,7 +34,7 @@ TEST_F(LabelMeasureTest, GameFontNamesResolveToInstalledFacesWithEveryVietnamese
         const char* fileContains;
     };
     const Case cases[] = {
-        {"fonts/UVNBoQuen.ttf", "Comfortaa-Bold"}, {"Dimbo.ttf", "Comfortaa-Bold"},
+        {"fonts/UVNBoQuen.ttf", "Quicksand-Bold"}, {"Dimbo.ttf", "Comfortaa-Bold"},
         {"Noteworthy.ttf", "Quicksand"},           {"Arial", "DejaVuSans.ttf"},
         {"sans-serif-black", "DejaVuSans-Bold"},   {"fonts/NoSuchFace.ttf", "DejaVuSans.ttf"},
     };

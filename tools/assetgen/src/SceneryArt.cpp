@@ -320,11 +320,12 @@ void drawNestForeground(Canvas& c, int) {
     paintFern(cr, w * 0.08, h, h * 0.6, 0.4, rgb(50, 140, 55));
     paintFern(cr, w * 0.92, h, h * 0.6, -0.4, rgb(50, 140, 55));
     // A nest of twigs holding eggs of the first colours.
-    const double nx = w * 0.5, ny = h * 0.72;
+    // Low in the picture: the result panel's log-in button stands just above it.
+    const double nx = w * 0.5, ny = h * 0.80;
     const int eggs[] = {2, 4, 1, 3, 6};
     for (int i = 0; i < 5; ++i) {
-        double ex = nx + (i - 2) * w * 0.085, ey = ny - h * 0.12 - ((i == 2) ? h * 0.08 : 0);
-        paintEgg(cr, eggs[i], ex, ey, w * 0.05, h * 0.15);
+        double ex = nx + (i - 2) * w * 0.075, ey = ny - h * 0.08 - ((i == 2) ? h * 0.04 : 0);
+        paintEgg(cr, eggs[i], ex, ey, w * 0.045, h * 0.12);
     }
     cairo_new_path(cr);
     ellipsePath(cr, nx, ny + h * 0.04, w * 0.3, h * 0.13);

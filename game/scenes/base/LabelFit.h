@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+class Label;
+}
+
+// Texts stand at fixed places on their panels; a text too wide for its room (a wide font, a
+// longer translation) is drawn smaller rather than across its neighbour or the panel's edge.
+void shrinkToWidth(engine::Label* label, float width);
