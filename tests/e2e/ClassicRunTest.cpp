@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include "DumpTree.h"
 #include "OvivolleyRun.h"
 
 namespace e2e {
@@ -21,22 +22,16 @@ protected:
     // The centre of the launcher's pad once the game has settled, read from the node tree.
     std::pair<double, double> launcherSlot() {
         EXPECT_EQ(run("frames 90\ndump " + dir.file("tree.json") + "\n", true).status, 0);
-        std::pair<double, double> centre{-1, -1};
-        findSlot(readJson(dir.file("tree.json"))["tree"], centre);
-        return centre;
+        const Json::Value* slot = findNode(readJson(dir.file("tree.json"))["tree"], [](const Json::Value& n) {
+            return n["tag"].asInt() == LAUNCHER_SLOT_TAG;
+        });
+        if (!slot) return {-1, -1};
+        const Point centre = centreOf(*slot);
+        return {centre.x, centre.y};
     }
     std::string path(const std::string& name) const { return dir.file(name); }
 
     TempDir dir;
-
-private:
-    static void findSlot(const Json::Value& node, std::pair<double, double>& centre) {
-        if (node["tag"].asInt() == LAUNCHER_SLOT_TAG) {
-            const Json::Value& box = node["worldBox"];
-            centre = {box[0].asDouble() + box[2].asDouble() / 2, box[1].asDouble() + box[3].asDouble() / 2};
-        }
-        for (const Json::Value& child : node["children"]) findSlot(child, centre);
-    }
 };
 
 bool isBandRed(const uint8_t* p) {

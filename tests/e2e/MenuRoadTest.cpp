@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "DumpTree.h"
 #include "OvivolleyRun.h"
 
 namespace e2e {
@@ -14,30 +15,7 @@ namespace {
 // 640 × 1136 pixels: a 320 × 568 design at two pixels a unit, no bands.
 constexpr const char* kScreen = "640x1136";
 
-struct Point {
-    float x = 0, y = 0;
-};
-
-// The first node of the dumped tree, depth first, that `match` accepts; null when none does.
-const Json::Value* findNode(const Json::Value& node, const std::function<bool(const Json::Value&)>& match) {
-    if (match(node)) return &node;
-    for (const Json::Value& child : node["children"])
-        if (const Json::Value* found = findNode(child, match)) return found;
-    return nullptr;
-}
-
-void findAll(const Json::Value& node, const std::function<bool(const Json::Value&)>& match,
-             std::vector<const Json::Value*>& out) {
-    if (match(node)) out.push_back(&node);
-    for (const Json::Value& child : node["children"]) findAll(child, match, out);
-}
-
-Point centreOf(const Json::Value& node) {
-    const Json::Value& box = node["worldBox"];
-    return {box[0].asFloat() + box[2].asFloat() / 2, box[1].asFloat() + box[3].asFloat() / 2};
-}
-
-std::function<bool(const Json::Value&)> withText(const std::string& cls, const std::string& text) {
+NodeMatch withText(const std::string& cls, const std::string& text) {
     return [cls, text](const Json::Value& n) { return n["class"].asString() == cls && n["text"].asString() == text; };
 }
 
@@ -89,8 +67,8 @@ TEST_F(MenuRoad, FromTheSplashThroughTheChoiceIntoClassicAtNormal) {
     ASSERT_NE(findNode(dump["tree"], withText("Label", "CLASSIC MODE")), nullptr);
     const Json::Value* normal = findNode(dump["tree"], withText("Label", "NORMAL"));
     ASSERT_NE(normal, nullptr);
-    std::vector<const Json::Value*> highlights;
-    findAll(dump["tree"], [](const Json::Value& n) { return n["picture"] == "text_area.png"; }, highlights);
+    const NodeMatch highlight = [](const Json::Value& n) { return n["picture"] == "text_area.png"; };
+    std::vector<const Json::Value*> highlights = findAll(dump["tree"], highlight);
     ASSERT_EQ(highlights.size(), 3u);
     EXPECT_TRUE(highlights[0]->get("visible", false).asBool());
     EXPECT_FALSE(highlights[1]->get("visible", true).asBool());
@@ -103,8 +81,7 @@ TEST_F(MenuRoad, FromTheSplashThroughTheChoiceIntoClassicAtNormal) {
     // The Normal row takes the highlight, on screen too.
     steps += tap(centreOf(*normal)) + screenshot("normal.png");
     dump = runAndDump(steps);
-    highlights.clear();
-    findAll(dump["tree"], [](const Json::Value& n) { return n["picture"] == "text_area.png"; }, highlights);
+    highlights = findAll(dump["tree"], highlight);
     ASSERT_EQ(highlights.size(), 3u);
     EXPECT_FALSE(highlights[0]->get("visible", true).asBool());
     EXPECT_TRUE(highlights[1]->get("visible", false).asBool());

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "DumpTree.h"
 #include "OvivolleyRun.h"
 
 // The pause screen over a real Classic game and the two result screens, driven through the real
@@ -10,36 +11,6 @@
 // screenshots.
 namespace e2e {
 namespace {
-
-// The first node of the tree, depth first, whose text or picture is `what`.
-const Json::Value* findNode(const Json::Value& node, const std::string& what) {
-    if (node["text"].asString() == what || node["picture"].asString() == what) return &node;
-    for (const Json::Value& child : node["children"])
-        if (const Json::Value* found = findNode(child, what)) return found;
-    return nullptr;
-}
-
-// The button that holds a node of that text somewhere below it.
-const Json::Value* findButtonHolding(const Json::Value& node, const std::string& text) {
-    if (node["class"].asString() == "Button" && findNode(node, text)) return &node;
-    for (const Json::Value& child : node["children"])
-        if (const Json::Value* found = findButtonHolding(child, text)) return found;
-    return nullptr;
-}
-
-std::string centreOf(const Json::Value& node) {
-    const Json::Value& box = node["worldBox"];
-    std::ostringstream out;
-    out << box[0].asFloat() + box[2].asFloat() / 2 << " " << box[1].asFloat() + box[3].asFloat() / 2;
-    return out.str();
-}
-
-std::vector<Json::Value> callsOf(const Json::Value& dump, const std::string& method) {
-    std::vector<Json::Value> calls;
-    for (const Json::Value& call : dump["hostCalls"])
-        if (call["method"].asString() == method) calls.push_back(call["args"]);
-    return calls;
-}
 
 class PauseAndResult : public ::testing::Test {
 protected:
@@ -65,9 +36,9 @@ TEST_F(PauseAndResult, PauseSliderAt37DimsTheResumedGameAndIsStored) {
     // Where the controls are, from a look at each screen on its own.
     const Json::Value game = dumpAfter("classic:2", "wait 1.5", "look");
     const Json::Value screen = dumpAfter("settings:0", "wait 0.5", "look");
-    const Json::Value* pauseButton = findNode(game["tree"], "btn_pause.png");
-    const Json::Value* slider = findNode(screen["tree"], "setting_status_bar_bg.png");
-    const Json::Value* resume = findNode(screen["tree"], "RESUME");
+    const Json::Value* pauseButton = findShowing(game["tree"], "btn_pause.png");
+    const Json::Value* slider = findShowing(screen["tree"], "setting_status_bar_bg.png");
+    const Json::Value* resume = findShowing(screen["tree"], "RESUME");
     ASSERT_TRUE(pauseButton && slider && resume);
     const Json::Value& track = (*slider)["worldBox"];
     const float y = track[1].asFloat() + track[3].asFloat() / 2;
@@ -75,10 +46,10 @@ TEST_F(PauseAndResult, PauseSliderAt37DimsTheResumedGameAndIsStored) {
                 at37 = track[0].asFloat() + 0.37f * track[2].asFloat();
 
     std::ostringstream script;
-    script << "wait 1.5\ntap " << centreOf(*pauseButton) << "\nwait 1.5\n"
+    script << "wait 1.5\ntap " << coordinates(centreOf(*pauseButton)) << "\nwait 1.5\n"
            << "screenshot " << dir.file("pause.png") << "\ndump " << dir.file("paused.json") << "\n"
            << "drag " << right << " " << y << " " << at37 << " " << y << " 0.25\n"
-           << "tap " << centreOf(*resume) << "\nwait 1.5\n"
+           << "tap " << coordinates(centreOf(*resume)) << "\nwait 1.5\n"
            << "dump " << dir.file("resumed.json") << "\n";
     const RunResult result = run("classic:2", script.str());
     ASSERT_EQ(result.status, 0) << result.errorOutput;
@@ -86,25 +57,25 @@ TEST_F(PauseAndResult, PauseSliderAt37DimsTheResumedGameAndIsStored) {
     const Json::Value paused = parseJson(readFile(dir.file("paused.json")));
     // The game stays beneath the pause screen.
     EXPECT_EQ(paused["scenes"], parseJson(R"(["EndlessScene","GameSettingScene"])"));
-    EXPECT_TRUE(findNode(paused["tree"], "GAME SETTINGS"));
-    const Json::Value* tick = findNode(paused["tree"], "btn_check.png");
+    EXPECT_TRUE(findShowing(paused["tree"], "GAME SETTINGS"));
+    const Json::Value* tick = findShowing(paused["tree"], "btn_check.png");
     ASSERT_TRUE(tick);
     EXPECT_TRUE((*tick)["visible"].asBool());
     // The panel's cream face shows through in the middle of the picture.
     const Picture picture = decodePng(dir.file("pause.png"));
     ASSERT_EQ(picture.width, 640);
-    const Json::Value* panel = findNode(paused["tree"], "background_options.png");
+    const Json::Value* panel = findShowing(paused["tree"], "background_options.png");
     ASSERT_TRUE(panel);
     EXPECT_GT(picture.countNear((*panel)["worldBox"], {250, 240, 215}), 10000);
 
     const Json::Value resumed = parseJson(readFile(dir.file("resumed.json")));
     EXPECT_EQ(resumed["scenes"], parseJson(R"(["EndlessScene"])"));
     EXPECT_EQ(resumed["globals"]["backgroundBrightness"].asFloat(), 37.0f);
-    const Json::Value* background = findNode(resumed["tree"], "background_play.png");
+    const Json::Value* background = findShowing(resumed["tree"], "background_play.png");
     ASSERT_TRUE(background);
     EXPECT_EQ((*background)["opacity"].asInt(), 94) << "37 % of 255, truncated";
     bool resumeReported = false;
-    for (const Json::Value& args : callsOf(resumed, "logFirebaseAnalyticsEvent"))
+    for (const Json::Value& args : hostCallsOf(resumed, "logFirebaseAnalyticsEvent"))
         resumeReported |= args[0].asString() == "resumeGame" && args[1].asString() == "Endless";
     EXPECT_TRUE(resumeReported);
     const std::string stored = readFile(dir.file("data/settings.xml"));
@@ -115,9 +86,9 @@ TEST_F(PauseAndResult, PauseSliderAt37DimsTheResumedGameAndIsStored) {
 
 TEST_F(PauseAndResult, PauseWithoutAChangeWritesNoSettings) {
     const Json::Value screen = dumpAfter("settings:1", "wait 0.5", "look");
-    const Json::Value* resume = findNode(screen["tree"], "RESUME");
+    const Json::Value* resume = findShowing(screen["tree"], "RESUME");
     ASSERT_TRUE(resume);
-    const RunResult result = run("settings:1", "wait 0.5\ntap " + centreOf(*resume) + "\nframes 5\n");
+    const RunResult result = run("settings:1", "wait 0.5\ntap " + coordinates(centreOf(*resume)) + "\nframes 5\n");
     ASSERT_EQ(result.status, 0) << result.errorOutput;
     EXPECT_EQ(readFile(dir.file("data/settings.xml")), "");
 }
@@ -131,30 +102,30 @@ TEST_F(PauseAndResult, ClassicResultKeepsAHighScoreOnlyWhenBeaten) {
     EXPECT_EQ(first["scenes"], parseJson(R"(["EndlessResultScene"])"));
     for (const char* text :
          {"GAME OVER", "01:15", "1234567", "YOU GOT A HIGH SCORE", "RESTART GAME", "MENU", "Log In"})
-        EXPECT_TRUE(findNode(first["tree"], text)) << text;
-    EXPECT_EQ(callsOf(first, "submitScore"), (std::vector<Json::Value>{parseJson("[0, 1234567.0]")}));
-    EXPECT_EQ(callsOf(first, "checkForInterstitialShowStatus"),
+        EXPECT_TRUE(findShowing(first["tree"], text)) << text;
+    EXPECT_EQ(hostCallsOf(first, "submitScore"), (std::vector<Json::Value>{parseJson("[0, 1234567.0]")}));
+    EXPECT_EQ(hostCallsOf(first, "checkForInterstitialShowStatus"),
               (std::vector<Json::Value>{parseJson("[true]")}));
     const std::string stored = readFile(dir.file("data/settings.xml"));
     EXPECT_NE(stored.find(R"(<entry key="HighScore" type="float">1234567</entry>)"), std::string::npos)
         << stored;
-    const Json::Value* record = findNode(first["tree"], "YOU GOT A HIGH SCORE");
+    const Json::Value* record = findShowing(first["tree"], "YOU GOT A HIGH SCORE");
     ASSERT_TRUE(record);
     const Picture withRecord = decodePng(dir.file("first.png"));
     EXPECT_GT(withRecord.countNear((*record)["worldBox"], {11, 173, 193}), 300) << "the record line is drawn";
 
     // The same score again: no record, nothing new stored; the twitter text groups the digits.
-    const Json::Value* twitter = findNode(first["tree"], "btn_twitter.png");
+    const Json::Value* twitter = findShowing(first["tree"], "btn_twitter.png");
     ASSERT_TRUE(twitter);
     const std::string again = "wait 5.5\nscreenshot " + dir.file("second.png") + "\ntap " +
-                              centreOf(*twitter) + "\nevent 18\nframes 2\ndump " + dir.file("second.json") +
+                              coordinates(centreOf(*twitter)) + "\nevent 18\nframes 2\ndump " + dir.file("second.json") +
                               "\n";
     ASSERT_EQ(run("result-classic:2,75,5,3,2,1234567", again).status, 0);
     const Json::Value second = parseJson(readFile(dir.file("second.json")));
-    EXPECT_FALSE(findNode(second["tree"], "YOU GOT A HIGH SCORE"));
+    EXPECT_FALSE(findShowing(second["tree"], "YOU GOT A HIGH SCORE"));
     EXPECT_EQ(readFile(dir.file("data/settings.xml")), stored);
     EXPECT_EQ(decodePng(dir.file("second.png")).countNear((*record)["worldBox"], {11, 173, 193}), 0);
-    EXPECT_EQ(callsOf(second, "postToTwitter"),
+    EXPECT_EQ(hostCallsOf(second, "postToTwitter"),
               (std::vector<Json::Value>{parseJson(R"(["OMG! I has get score 1,234,567 in #Ovivolley"])")}));
     ASSERT_TRUE(findButtonHolding(first["tree"], "Log In"));
     EXPECT_TRUE((*findButtonHolding(first["tree"], "Log In"))["visible"].asBool());
@@ -170,14 +141,14 @@ TEST_F(PauseAndResult, TimeTrialResultReportsMillisecondsAndTheShorterTime) {
     const Json::Value trial = parseJson(readFile(dir.file("trial.json")));
     EXPECT_EQ(trial["scenes"], parseJson(R"(["TimeTrialResultScene"])"));
     for (const char* text : {"1:30", "Rows Cleared:", "15", "120", "30", "YOU GOT A SHORTER TIME"})
-        EXPECT_TRUE(findNode(trial["tree"], text)) << text;
-    EXPECT_FALSE(findNode(trial["tree"], "Final Score:"));
-    EXPECT_EQ(callsOf(trial, "submitScore"), (std::vector<Json::Value>{parseJson("[1, 90000.0]")}));
+        EXPECT_TRUE(findShowing(trial["tree"], text)) << text;
+    EXPECT_FALSE(findShowing(trial["tree"], "Final Score:"));
+    EXPECT_EQ(hostCallsOf(trial, "submitScore"), (std::vector<Json::Value>{parseJson("[1, 90000.0]")}));
     const std::string stored = readFile(dir.file("data/settings.xml"));
     EXPECT_NE(stored.find(R"(<entry key="TimeTrialGameTime" type="float">90</entry>)"), std::string::npos)
         << stored;
     const Picture picture = decodePng(dir.file("trial.png"));
-    const Json::Value* record = findNode(trial["tree"], "YOU GOT A SHORTER TIME");
+    const Json::Value* record = findShowing(trial["tree"], "YOU GOT A SHORTER TIME");
     ASSERT_TRUE(record);
     EXPECT_GT(picture.countNear((*record)["worldBox"], {11, 173, 193}), 300);
 }

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <filesystem>
+
+#include "DumpTree.h"
+#include "OvivolleyRun.h"
+
+// A new player's whole road through the real program, headless: the splash, the menu, CLASSIC,
+// the Normal row, PLAY GAME, the pause screen with the brightness slider at 37, RESUME, a game
+// lost by letting the grid sink, the result scene, then RESTART GAME and MENU.
+namespace e2e {
+namespace {
+
+// Each run replays the road from the start in a fresh data directory: the simulated clock brings
+// every run to the same screen at the same frame, so a button found in one run's dump is where
+// the next run taps.
+class WholeRoad : public ::testing::Test {
+protected:
+    Json::Value runAndDump(const std::string& steps) {
+        std::filesystem::remove_all(dir.file("data"));
+        writeFile(dir.file("script.txt"), steps + "dump " + dir.file("dump.json") + "\n");
+        const RunResult result = runOvivolley({"--headless", "--script", dir.file("script.txt"), "--data-dir",
+                                               dir.file("data"), "--tree", "--screen", "640x1136", "--seed", "3"});
+        EXPECT_EQ(result.status, 0) << result.errorOutput;
+        EXPECT_EQ(result.errorOutput.find("missing picture"), std::string::npos) << result.errorOutput;
+        return readJson(dir.file("dump.json"));
+    }
+    static std::string tap(const Json::Value* node) {
+        EXPECT_NE(node, nullptr);
+        return node ? "tap " + coordinates(centreOf(*node)) + "\nframes 3\n" : std::string();
+    }
+    TempDir dir;
+};
+
+const Json::Value* background(const Json::Value& dump) {
+    return findShowing(dump["tree"], "background_play.png");
+}
+
+TEST_F(WholeRoad, FromTheSplashThroughAGameAndItsResultBackToPlayAndTheMenu) {
+    std::string road = "frames 30\nwait 4\n";
+    Json::Value dump = runAndDump(road);
+    ASSERT_EQ(dump["scenes"], parseJson(R"(["MenuScene"])"));
+
+    road += tap(findButtonHolding(dump["tree"], "CLASSIC"));
+    dump = runAndDump(road);
+    road += tap(findShowing(dump["tree"], "NORMAL"));
+    dump = runAndDump(road);
+    road += tap(findButtonHolding(dump["tree"], "PLAY GAME")) + "wait 1.5\n";
+    dump = runAndDump(road);
+    ASSERT_EQ(dump["scenes"], parseJson(R"(["EndlessScene"])"));
+    EXPECT_EQ(dump["play"]["skill"].asInt(), 2);
+    ASSERT_NE(background(dump), nullptr);
+    EXPECT_EQ((*background(dump))["opacity"].asInt(), 255);
+
+    road += tap(findShowing(dump["tree"], "btn_pause.png")) + "wait 1.5\n";
+    dump = runAndDump(road);
+    ASSERT_EQ(dump["scenes"], parseJson(R"(["EndlessScene","GameSettingScene"])"));
+    const Json::Value* track = findShowing(dump["tree"], "setting_status_bar_bg.png");
+    ASSERT_NE(track, nullptr);
+    const Json::Value& box = (*track)["worldBox"];
+    const float y = box[1].asFloat() + box[3].asFloat() / 2;
+    const Point full{box[0].asFloat() + box[2].asFloat(), y}, at37{box[0].asFloat() + 0.37f * box[2].asFloat(), y};
+    road += "drag " + coordinates(full) + " " + coordinates(at37) + " 0.25\n" +
+            tap(findButtonHolding(dump["tree"], "RESUME")) + "wait 1.5\n";
+    dump = runAndDump(road);
+    ASSERT_EQ(dump["scenes"], parseJson(R"(["EndlessScene"])"));
+    EXPECT_EQ(dump["globals"]["backgroundBrightness"].asFloat(), 37.0f);
+    ASSERT_NE(background(dump), nullptr);
+    EXPECT_EQ((*background(dump))["opacity"].asInt(), 94);  // the background follows: 37 % of 255
+
+    // Nobody shoots: the grid sinks to the launcher line, the warning runs out, the save-life offer
+    // times out and the game hands over to its result.
+    road += "wait 240\n";
+    dump = runAndDump(road);
+    ASSERT_EQ(dump["scenes"], parseJson(R"(["EndlessResultScene"])"));
+    EXPECT_NE(findShowing(dump["tree"], "GAME OVER"), nullptr);
+    EXPECT_EQ(findShowing(dump["tree"], "YOU GOT A HIGH SCORE"), nullptr) << "a score of 0 is no record";
+    const Json::Value result = dump;
+
+    dump = runAndDump(road + tap(findButtonHolding(result["tree"], "RESTART GAME")) + "wait 1.5\n");
+    EXPECT_EQ(dump["scenes"], parseJson(R"(["EndlessScene"])"));
+    EXPECT_EQ(dump["play"]["skill"].asInt(), 2);
+    EXPECT_EQ(dump["play"]["score"].asInt(), 0);
+
+    dump = runAndDump(road + tap(findButtonHolding(result["tree"], "MENU")) + "wait 1.5\n");
+    EXPECT_EQ(dump["scenes"], parseJson(R"(["MenuScene"])"));
+}
+
+}  // namespace
+}  // namespace e2e
