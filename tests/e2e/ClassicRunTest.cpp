@@ -22,7 +22,8 @@ protected:
     // The centre of the launcher's pad once the game has settled, read from the node tree.
     std::pair<double, double> launcherSlot() {
         EXPECT_EQ(run("frames 90\ndump " + dir.file("tree.json") + "\n", true).status, 0);
-        const Json::Value* slot = findNode(readJson(dir.file("tree.json"))["tree"], [](const Json::Value& n) {
+        const Json::Value dump = readJson(dir.file("tree.json"));
+        const Json::Value* slot = findNode(dump["tree"], [](const Json::Value& n) {
             return n["tag"].asInt() == LAUNCHER_SLOT_TAG;
         });
         if (!slot) return {-1, -1};
