@@ -24,7 +24,7 @@ protected:
         EXPECT_EQ(run("frames 90\ndump " + dir.file("tree.json") + "\n", true).status, 0);
         const Json::Value dump = readJson(dir.file("tree.json"));
         const Json::Value* slot = findNode(dump["tree"], [](const Json::Value& n) {
-            return n["tag"].asInt() == LAUNCHER_SLOT_TAG;
+            return n["tag"].asInt() == LAUNCHER_SLOT_TAG && n["picture"].asString() == "gun_rope_at_bullet.png";
         });
         if (!slot) return {-1, -1};
         const Point centre = centreOf(*slot);
