@@ -1,8 +1,8 @@
 # The two commands that do everything: `make play` and `make test`.
 PRESET ?= default
 JOBS   ?= $(shell nproc)
-# Until the menus exist, play opens a Classic game at Normal.
-PLAY_ARGS ?= --start classic:2
+# Extra options for `make play`, e.g. PLAY_ARGS="--start classic:3".
+PLAY_ARGS ?=
 
 .PHONY: deps build play test test-asan bench clean
 
