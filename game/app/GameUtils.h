@@ -21,6 +21,11 @@ class Node;
 // save data, checksum and picture scrambling are in game/protection, included at the end.
 namespace GameUtils {
 
+// The web service's base URL: the build-time setting, unless the platform shell points the game
+// elsewhere (the desktop's embedded service on a port of its own); "" means no service.
+const std::string& getApiBaseUrl();
+void setApiBaseUrl(const std::string& url);
+
 // Sound: the effect's file once, or nothing while sound is off.
 void playSoundEffect(SOUND_EFFECT effect);
 // The file an effect plays, or null for SE_SILENT and values outside the table.

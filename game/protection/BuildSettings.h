@@ -9,5 +9,7 @@ namespace BuildSettings {
 const char* checksumSalt();
 // 32 letters or digits: the Blowfish key of the save text.
 const char* saveKey();
+// The web service's base URL (OVIVOLLEY_SERVICE_URL): scheme and host, no trailing slash.
+const char* serviceUrl();
 
 }  // namespace BuildSettings
