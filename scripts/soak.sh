@@ -3,7 +3,9 @@
 # and every run must end cleanly: exit status 0, no sanitizer report, no broken play-field
 # invariant. Meant for the asan build.
 #   scripts/soak.sh [BUILD_DIR] [MODE] [GAMES] [FRAMES] [JOBS]
-#   MODE is a --start scene taking a skill (classic, timetrial); FRAMES caps one game.
+#   MODE is a --start scene taking a skill (classic, timetrial); the bot plays FRAMES frames.
+# The bot rarely loses a Classic game, so there it then lets go and the grid sinks: every
+# Classic run goes through the warning, the save-life offer, game over and the result.
 set -u
 build=${1:-build/asan}
 mode=${2:-classic}
@@ -14,7 +16,11 @@ program="$(cd "$build" 2>/dev/null && pwd)/desktop/ovivolley"
 [ -x "$program" ] || { echo "soak: no program at $program (build it first)" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp -d "${TMPDIR:-/tmp}/ovivolley-soak.XXXXXX")
-printf 'frames %s\ndump end.json\n' "$frames" > "$out/script.txt"
+if [ "$mode" = classic ]; then
+    printf 'frames %s\nautoplay off\nwait 300\ndump end.json\n' "$frames" > "$out/script.txt"
+else
+    printf 'frames %s\ndump end.json\n' "$frames" > "$out/script.txt"
+fi
 
 play_one() {  # skill seed
     local dir="$out/$mode-$1-$2"
@@ -24,7 +30,7 @@ play_one() {  # skill seed
         --script "$out/script.txt" > out.log 2> err.log)
     local status=$?
     local ended=no
-    grep -q '"is\(GameOver\|Finished\)" *: *true' "$dir/end.json" 2>/dev/null && ended=yes
+    grep -q '"is\(GameOver\|Finished\)" *: *true\|ResultScene' "$dir/end.json" 2>/dev/null && ended=yes
     if [ $status -ne 0 ] || grep -q 'Sanitizer\|runtime error\|invariant broken' "$dir/err.log"; then
         echo "FAIL $mode:$1 seed $2 (status $status): $dir/err.log"
     else
