@@ -8,6 +8,7 @@
 #include "desktop/driver/ScriptRunner.h"
 #include "desktop/driver/StateDump.h"
 #include "engine/director/Director.h"
+#include "engine/network/HttpClient.h"
 #include "engine/resource/FileUtils.h"
 
 namespace driver {
@@ -36,13 +37,26 @@ engine::Director& director() {
     return *engine::Director::getInstance();
 }
 
+// A headless replay runs frames far faster than real time, so a web answer would land at a frame
+// that depends on the machine's speed. Waiting (in real time; the simulated clock stands still)
+// until every request sent has its answer queued makes it arrive at the same frame in every run.
+// The client's own time-outs bound the wait, so even a peer that never answers ends in a failure
+// delivered at a fixed frame.
+void waitForWebAnswers() {
+    engine::HttpClient& client = *engine::HttpClient::getInstance();
+    const long limitMs = (client.getTimeoutForConnect() + client.getTimeoutForRead()) * 1000L + 1000L;
+    client.waitForResponses(limitMs);
+}
+
 }  // namespace
 
 Session::Session(LaunchPlan plan) : _plan(std::move(plan)), _delegate(_plan.resourceRoot) {}
 
 Session::~Session() {
-    // Scenes go before the display whose textures they hold.
+    // Scenes go before the display whose textures they hold, and the web service once no scene
+    // can send it anything.
     director().reset();
+    _service.reset();
     _app.reset();
 }
 
@@ -96,6 +110,7 @@ void Session::launch() {
     if (options.seed) srand48(*options.seed);
     setAutoplay(options.autoplay);
     _firstFrame = director().getTotalFrames();
+    _service = std::make_unique<ServiceConnection>(options, _plan.dirs.dataDir);
     _delegate.applicationDidFinishLaunching();
 }
 
@@ -112,6 +127,7 @@ bool Session::runOneFrame() {
         _botLeaving = false;
     }
     if (_bot) _bot->beforeFrame();
+    if (_plan.options.headless) waitForWebAnswers();
     // A window runs frames as real time makes them due; wait for the next one.
     while (director().getTotalFrames() == before && !_app->isQuitting()) _app->runFrame();
     if (_bot && !_bot->afterFrame()) {

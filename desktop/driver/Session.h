@@ -5,6 +5,7 @@
 
 #include "desktop/driver/BotDriver.h"
 #include "desktop/driver/LaunchPlan.h"
+#include "desktop/driver/ServiceConnection.h"
 #include "engine/platform/Application.h"
 #include "game/app/AppDelegate.h"
 
@@ -41,6 +42,7 @@ private:
     LaunchPlan _plan;
     AppDelegate _delegate;
     std::unique_ptr<engine::Application> _app;
+    std::unique_ptr<ServiceConnection> _service;  // set up at launch, before the first scene
     uint64_t _firstFrame = 0;
     std::unique_ptr<BotDriver> _bot;  // with --autoplay or a script's `autoplay on`
     bool _botFailed = false;

@@ -2,6 +2,7 @@
 
 #if defined(OVIVOLLEY_WITH_JNI)
 
+#include "engine/bridge/JavaText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -12,7 +13,8 @@ struct StaticMethod {
     jmethodID method = nullptr;
 };
 
-// A failed lookup leaves a pending Java exception that must be cleared before any further JNI call.
+// A failed lookup leaves a pending Java exception (NoClassDefFoundError, NoSuchMethodError) that
+// must be cleared before any further JNI call: the game's call then simply does nothing.
 StaticMethod findStaticMethod(JNIEnv* env, const std::string& className, const std::string& methodName,
                               const std::string& signature) {
     StaticMethod found;
@@ -30,47 +32,83 @@ StaticMethod findStaticMethod(JNIEnv* env, const std::string& className, const s
     return found;
 }
 
-jvalue toJava(JNIEnv* env, const HostValue& value, std::vector<jobject>& localRefs) {
-    jvalue java{};
+// The Java strings made for one call, deleted when the call is over.
+class LocalStrings {
+public:
+    explicit LocalStrings(JNIEnv* env) : _env(env) {}
+    ~LocalStrings() {
+        for (jobject ref : _refs) _env->DeleteLocalRef(ref);
+    }
+    LocalStrings(const LocalStrings&) = delete;
+    LocalStrings& operator=(const LocalStrings&) = delete;
+
+    jstring make(const std::string& utf8) {
+        jstring text = newJavaString(_env, utf8);
+        if (text) _refs.push_back(text);
+        return text;
+    }
+
+private:
+    JNIEnv* _env;
+    std::vector<jobject> _refs;
+};
+
+// False when a text could not be made into a Java string (the JVM is out of memory).
+bool toJava(const HostValue& value, LocalStrings& strings, jvalue& java) {
+    java = jvalue{};
     if (const auto* b = std::get_if<bool>(&value)) java.z = *b ? JNI_TRUE : JNI_FALSE;
     if (const auto* i = std::get_if<int32_t>(&value)) java.i = static_cast<jint>(*i);
     if (const auto* l = std::get_if<int64_t>(&value)) java.j = static_cast<jlong>(*l);
     if (const auto* f = std::get_if<float>(&value)) java.f = static_cast<jfloat>(*f);
     if (const auto* s = std::get_if<std::string>(&value)) {
-        jstring text = env->NewStringUTF(s->c_str());
-        localRefs.push_back(text);
-        java.l = text;
+        java.l = strings.make(*s);
+        if (java.l == nullptr) return false;
     }
-    return java;
+    return true;
 }
 
-HostValue fromJavaString(JNIEnv* env, jobject object) {
-    if (object == nullptr) return std::monostate{};
-    auto text = static_cast<jstring>(object);
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    HostValue value = chars ? HostValue{std::string(chars)} : HostValue{std::monostate{}};
-    if (chars) env->ReleaseStringUTFChars(text, chars);
-    env->DeleteLocalRef(object);
-    return value;
+// A host method that throws must not leave the exception pending in native code.
+bool clearThrown(JNIEnv* env, const std::string& className, const std::string& methodName) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    log("host method %s.%s threw; the call gives nothing", className.c_str(), methodName.c_str());
+    return true;
 }
 
-HostValue callStatic(JNIEnv* env, const StaticMethod& target, HostType result, const jvalue* args) {
+HostValue callStatic(JNIEnv* env, const StaticMethod& target, HostType result, const jvalue* args,
+                     const std::string& className, const std::string& methodName) {
+    HostValue value = neutralHostValue(result);
+    jobject object = nullptr;
     switch (result) {
         case HostType::VOID:
             env->CallStaticVoidMethodA(target.owner, target.method, args);
-            return std::monostate{};
+            break;
         case HostType::BOOLEAN:
-            return env->CallStaticBooleanMethodA(target.owner, target.method, args) == JNI_TRUE;
+            value = env->CallStaticBooleanMethodA(target.owner, target.method, args) == JNI_TRUE;
+            break;
         case HostType::INT:
-            return static_cast<int32_t>(env->CallStaticIntMethodA(target.owner, target.method, args));
+            value = static_cast<int32_t>(env->CallStaticIntMethodA(target.owner, target.method, args));
+            break;
         case HostType::LONG:
-            return static_cast<int64_t>(env->CallStaticLongMethodA(target.owner, target.method, args));
+            value = static_cast<int64_t>(env->CallStaticLongMethodA(target.owner, target.method, args));
+            break;
         case HostType::FLOAT:
-            return static_cast<float>(env->CallStaticFloatMethodA(target.owner, target.method, args));
+            value = static_cast<float>(env->CallStaticFloatMethodA(target.owner, target.method, args));
+            break;
         case HostType::STRING:
-            return fromJavaString(env, env->CallStaticObjectMethodA(target.owner, target.method, args));
+            object = env->CallStaticObjectMethodA(target.owner, target.method, args);
+            break;
     }
-    return std::monostate{};
+    // Checked before any other JNI call, as the JNI rules demand.
+    if (clearThrown(env, className, methodName)) {
+        if (object) env->DeleteLocalRef(object);
+        return neutralHostValue(result);
+    }
+    if (result != HostType::STRING) return value;
+    std::optional<std::string> text = javaStringToUtf8(env, static_cast<jstring>(object));
+    if (object) env->DeleteLocalRef(object);
+    return text ? HostValue{std::move(*text)} : HostValue{std::monostate{}};
 }
 
 }  // namespace
@@ -101,19 +139,19 @@ HostValue JniHostBackend::call(const std::string& className, const std::string& 
     StaticMethod target = findStaticMethod(env, className, methodName, signature);
     if (target.method == nullptr) return neutralHostValue(parsed->result);
 
-    std::vector<jobject> localRefs;
-    std::vector<jvalue> javaArgs;
-    javaArgs.reserve(args.size());
-    for (const HostValue& arg : args) javaArgs.push_back(toJava(env, arg, localRefs));
-    HostValue result = callStatic(env, target, parsed->result, javaArgs.data());
-    if (env->ExceptionCheck()) {
-        // A host method that throws must not leave the exception pending in native code.
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        log("host method %s.%s threw", className.c_str(), methodName.c_str());
-        result = neutralHostValue(parsed->result);
+    HostValue result = neutralHostValue(parsed->result);
+    {
+        LocalStrings strings(env);
+        std::vector<jvalue> javaArgs(args.size());
+        bool ready = true;
+        for (size_t i = 0; i < args.size() && ready; ++i) ready = toJava(args[i], strings, javaArgs[i]);
+        if (ready) {
+            result = callStatic(env, target, parsed->result, javaArgs.data(), className, methodName);
+        } else {
+            log("host method %s.%s: a text could not be made into a Java string; not called",
+                className.c_str(), methodName.c_str());
+        }
     }
-    for (jobject ref : localRefs) env->DeleteLocalRef(ref);
     env->DeleteLocalRef(target.owner);
     return result;
 }

@@ -2,8 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <array>
+#include <chrono>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -21,60 +21,6 @@ struct ShutdownAtExit {
     ~ShutdownAtExit() { HttpClient::destroyInstance(); }
 };
 
-using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using CurlHeaders = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
-
-struct BodySink {
-    std::vector<char>* body;
-    size_t limit;
-    bool tooLarge = false;
-};
-
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* sink = static_cast<BodySink*>(user);
-    const size_t length = size * count;
-    if (sink->body->size() + length > sink->limit) {
-        sink->tooLarge = true;
-        return 0;  // makes curl stop with a write error
-    }
-    sink->body->insert(sink->body->end(), data, data + length);
-    return length;
-}
-
-size_t appendHeader(char* data, size_t size, size_t count, void* user) {
-    auto* headers = static_cast<std::vector<std::string>*>(user);
-    std::string line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (!line.empty()) headers->push_back(std::move(line));
-    return size * count;
-}
-
-int abortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
-
-std::string systemAuthorities() {
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    std::vector<std::string> candidates;
-    if (info->age >= CURLVERSION_NINTH && info->cainfo) candidates.emplace_back(info->cainfo);
-    candidates.emplace_back("/etc/ssl/certs/ca-certificates.crt");
-    for (const std::string& path : candidates) {
-        if (std::optional<std::string> bundle = FileUtils::readFileAtPath(path)) return *bundle;
-    }
-    log("HttpClient: no system certificate bundle found; only the extra certificate is trusted");
-    return {};
-}
-
-CurlHeaders headerList(const std::vector<std::string>& lines) {
-    curl_slist* list = nullptr;
-    for (const std::string& line : lines) {
-        curl_slist* longer = curl_slist_append(list, line.c_str());
-        if (!longer) break;
-        list = longer;
-    }
-    return CurlHeaders(list, &curl_slist_free_all);
-}
-
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
@@ -89,11 +35,13 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() : _serial(g_nextSerial++) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    _multi = curl_multi_init();
 }
 
 HttpClient::~HttpClient() {
     stopWorker();
     _inFlight.clear();
+    if (_multi) curl_multi_cleanup(_multi);
     curl_global_cleanup();
 }
 
@@ -101,21 +49,23 @@ void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     const uint64_t id = _nextId++;
     _inFlight.emplace(id, request);
-    Job job{id,
-            request->getRequestType(),
-            request->getUrl(),
-            request->getHeaders(),
-            request->getRequestData(),
-            _connectTimeoutMs,
-            _readTimeoutMs,
-            _maxResponseBytes,
-            _trustBundle};
+    HttpJob job{id,
+                request->getRequestType(),
+                request->getUrl(),
+                request->getHeaders(),
+                request->getRequestData(),
+                _connectTimeoutMs,
+                _readTimeoutMs,
+                _totalTimeoutMs,
+                _maxResponseBytes,
+                _trustBundle};
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queue.push_back(std::move(job));
+        ++_unposted;
     }
     startWorkerIfNeeded();
-    _wakeUp.notify_one();
+    if (_multi) curl_multi_wakeup(_multi);
 }
 
 bool HttpClient::setExtraTrustedCertificate(const std::string& path) {
@@ -128,11 +78,16 @@ bool HttpClient::setExtraTrustedCertificate(const std::string& path) {
         log("HttpClient: cannot trust '%s': no PEM certificate there", path.c_str());
         return false;
     }
-    std::string bundle = systemAuthorities();
+    std::string bundle = CurlTransfer::systemAuthorities();
     bundle += '\n';
     bundle += *extra;
     _trustBundle = std::make_shared<const std::string>(std::move(bundle));
     return true;
+}
+
+bool HttpClient::waitForResponses(long timeoutMs) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    return _posted.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return _unposted == 0; });
 }
 
 void HttpClient::startWorkerIfNeeded() {
@@ -145,85 +100,72 @@ void HttpClient::stopWorker() {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
         _queue.clear();
+        _unposted = 0;  // what was out is dropped unanswered
     }
-    _abort = true;
-    _wakeUp.notify_all();
+    _posted.notify_all();
+    if (_multi) curl_multi_wakeup(_multi);
     if (_worker.joinable()) _worker.join();
 }
 
 void HttpClient::workerLoop() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(_mutex);
-            _wakeUp.wait(lock, [this] { return _stopping || !_queue.empty(); });
-            if (_stopping) return;
-            job = std::move(_queue.front());
-            _queue.pop_front();
+    if (!_multi) log("HttpClient: curl could not make a multi handle; every request fails");
+    std::map<CURL*, std::unique_ptr<CurlTransfer>> active;
+    while (takeQueuedJobs(active)) {
+        int running = 0;
+        if (_multi) {
+            curl_multi_perform(_multi, &running);
+            finishDoneTransfers(active);
         }
-        auto result = std::make_shared<Result>(perform(job));
+        // Sleeps until a socket is ready, a time-out is due or send()/stop wakes it up.
+        if (!_multi || curl_multi_poll(_multi, nullptr, 0, 1000, nullptr) != CURLM_OK)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // Stopping: the exchanges in progress are dropped unanswered.
+    for (auto& [handle, transfer] : active) curl_multi_remove_handle(_multi, handle);
+}
+
+bool HttpClient::takeQueuedJobs(std::map<CURL*, std::unique_ptr<CurlTransfer>>& active) {
+    std::deque<HttpJob> jobs;
+    {
         std::lock_guard<std::mutex> lock(_mutex);
-        if (_stopping) return;
-        postToMainThread(std::move(result));
+        if (_stopping) return false;
+        jobs.swap(_queue);
+    }
+    for (HttpJob& job : jobs) {
+        auto transfer = std::make_unique<CurlTransfer>(std::move(job));
+        CURL* handle = transfer->handle();
+        if (!_multi || !handle || curl_multi_add_handle(_multi, handle) != CURLM_OK) {
+            auto result =
+                std::make_shared<HttpResult>(transfer->failWithoutStarting("cannot start a transfer"));
+            std::lock_guard<std::mutex> lock(_mutex);
+            postToMainThread(std::move(result));
+            continue;
+        }
+        active.emplace(handle, std::move(transfer));
+    }
+    return true;
+}
+
+void HttpClient::finishDoneTransfers(std::map<CURL*, std::unique_ptr<CurlTransfer>>& active) {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        CURL* handle = message->easy_handle;
+        const CURLcode outcome = message->data.result;
+        auto found = active.find(handle);
+        curl_multi_remove_handle(_multi, handle);
+        if (found == active.end()) continue;
+        auto result = std::make_shared<HttpResult>(found->second->finish(outcome));
+        active.erase(found);
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (!_stopping) postToMainThread(std::move(result));
     }
 }
 
-HttpClient::Result HttpClient::perform(const Job& job) {
-    Result result;
-    result.id = job.id;
-    CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
-        result.error = "cannot create a transfer";
-        return result;
-    }
-    CURL* handle = curl.get();
-    std::array<char, CURL_ERROR_SIZE> errorText{};
-    BodySink sink{&result.body, job.maxResponseBytes};
-
-    curl_easy_setopt(handle, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals are process-wide; this is a thread
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-    // The read time-out is a stall: less than a byte a second over that long, waiting included.
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, job.readTimeoutMs / 1000));
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "Ovivolley");
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText.data());
-    if (job.trustBundle) {
-        curl_blob blob{const_cast<char*>(job.trustBundle->data()), job.trustBundle->size(), CURL_BLOB_COPY};
-        curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob);
-    }
-    CurlHeaders headers = headerList(job.headers);
-    if (headers) curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    if (job.type == HttpRequest::Type::POST) {
-        curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
-        curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, job.body.data());
-    }
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &appendHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &result.headers);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &abortWhenStopping);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &_abort);
-
-    const CURLcode outcome = curl_easy_perform(handle);
-    long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    result.code = status > 0 ? status : -1;
-    result.succeeded = outcome == CURLE_OK;
-    if (sink.tooLarge) {
-        result.error = "the response is larger than " + std::to_string(job.maxResponseBytes) + " bytes";
-    } else if (!result.succeeded) {
-        result.error = errorText[0] ? errorText.data() : curl_easy_strerror(outcome);
-    }
-    return result;
-}
-
-void HttpClient::postToMainThread(std::shared_ptr<Result> result) {
+// Called with _mutex held.
+void HttpClient::postToMainThread(std::shared_ptr<HttpResult> result) {
+    if (_unposted > 0) --_unposted;
+    _posted.notify_all();
     const uint64_t serial = _serial;
     Director::getInstance()->performInMainThread([serial, result = std::move(result)] {
         // The client may have been destroyed (or replaced) since the exchange finished.
@@ -231,7 +173,7 @@ void HttpClient::postToMainThread(std::shared_ptr<Result> result) {
     });
 }
 
-void HttpClient::deliver(const Result& result) {
+void HttpClient::deliver(const HttpResult& result) {
     auto found = _inFlight.find(result.id);
     if (found == _inFlight.end()) return;
     RefPtr<HttpRequest> request = std::move(found->second);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -12,20 +11,21 @@
 #include <vector>
 
 #include "engine/core/RefPtr.h"
+#include "engine/network/CurlTransfer.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 
 namespace engine {
 
-// Sends HTTP(S) requests one after another on a single worker thread and hands every response
-// to its request's callback on the main thread, at the next frame (Director::performInMainThread),
-// so game code never runs on the worker. HTTPS peers are verified against the system's
-// certificate authorities, plus one extra certificate the caller may trust (the embedded local
-// service's). Only http and https URLs are fetched and redirects are not followed: a 3xx is
-// handed back as it is.
+// Sends HTTP(S) requests side by side on one worker thread (curl's multi interface) and hands
+// every response to its request's callback on the main thread, at the next frame
+// (Director::performInMainThread), so game code never runs on the worker. HTTPS peers are always
+// verified, against the system's certificate authorities plus one extra certificate the caller
+// may trust (the embedded local service's). Only http and https URLs are fetched and redirects
+// are not followed: a 3xx is handed back as it is. A body past the size cap fails the exchange.
 //
 // The worker starts with the first request; `destroyInstance` (also run at exit) aborts the
-// exchange in progress, drops what is still queued and joins the worker.
+// exchanges in progress, drops what is still queued and joins the worker.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -33,12 +33,19 @@ public:
 
     // Queues the request; its response arrives at a frame after this one. Main thread only.
     void send(HttpRequest* request);
+    // Blocks until every request sent so far has its response waiting for the next frame, or
+    // `timeoutMs` has passed; true when none is still out. Lets a headless replay deliver each
+    // answer at the same frame on every run, however fast the peer is.
+    bool waitForResponses(long timeoutMs);
 
     void setTimeoutForConnect(int seconds) { _connectTimeoutMs = seconds * 1000; }
     int getTimeoutForConnect() const { return _connectTimeoutMs / 1000; }
     // How long the exchange may stall (no byte received) once connected.
     void setTimeoutForRead(int seconds) { _readTimeoutMs = seconds * 1000; }
     int getTimeoutForRead() const { return _readTimeoutMs / 1000; }
+    // How long the whole exchange may take, connection included.
+    void setTimeoutForTotal(int seconds) { _totalTimeoutMs = seconds * 1000; }
+    int getTimeoutForTotal() const { return _totalTimeoutMs / 1000; }
     // Bodies past this size fail the exchange instead of filling memory.
     void setMaxResponseSize(size_t bytes) { _maxResponseBytes = bytes; }
     size_t getMaxResponseSize() const { return _maxResponseBytes; }
@@ -49,47 +56,31 @@ public:
     bool setExtraTrustedCertificate(const std::string& path);
 
     static constexpr int kDefaultConnectTimeout = 30;
-    static constexpr int kDefaultReadTimeout = 60;
-    static constexpr size_t kDefaultMaxResponseSize = 32u << 20;
+    static constexpr int kDefaultReadTimeout = 30;
+    static constexpr int kDefaultTotalTimeout = 60;
+    // The game's answers are a few hundred bytes and its pictures icons.
+    static constexpr size_t kDefaultMaxResponseSize = 1u << 20;
 
     ~HttpClient();
 
 private:
     HttpClient();
 
-    // What the worker needs, copied on the main thread so the worker never touches a Ref.
-    struct Job {
-        uint64_t id;
-        HttpRequest::Type type;
-        std::string url;
-        std::vector<std::string> headers;
-        std::vector<char> body;
-        long connectTimeoutMs;
-        long readTimeoutMs;
-        size_t maxResponseBytes;
-        std::shared_ptr<const std::string> trustBundle;  // null: the system's default
-    };
-    struct Result {
-        uint64_t id = 0;
-        bool succeeded = false;
-        long code = -1;
-        std::vector<char> body;
-        std::vector<std::string> headers;
-        std::string error;
-    };
-
     void startWorkerIfNeeded();
     void stopWorker();
     void workerLoop();
-    Result perform(const Job& job);
-    void postToMainThread(std::shared_ptr<Result> result);
-    void deliver(const Result& result);
+    // Worker: hands the queued jobs to the multi handle.
+    bool takeQueuedJobs(std::map<CURL*, std::unique_ptr<CurlTransfer>>& active);
+    void finishDoneTransfers(std::map<CURL*, std::unique_ptr<CurlTransfer>>& active);
+    void postToMainThread(std::shared_ptr<HttpResult> result);
+    void deliver(const HttpResult& result);
 
+    CURLM* _multi = nullptr;  // curl_multi_wakeup is the one call the main thread makes on it
     std::mutex _mutex;
-    std::condition_variable _wakeUp;
-    std::deque<Job> _queue;
+    std::condition_variable _posted;
+    size_t _unposted = 0;  // sent, but no response handed to the main thread yet
+    std::deque<HttpJob> _queue;
     bool _stopping = false;
-    std::atomic<bool> _abort{false};
     std::thread _worker;
 
     // Main thread only: the requests whose responses have not been delivered yet.
@@ -99,6 +90,7 @@ private:
 
     long _connectTimeoutMs = kDefaultConnectTimeout * 1000;
     long _readTimeoutMs = kDefaultReadTimeout * 1000;
+    long _totalTimeoutMs = kDefaultTotalTimeout * 1000;
     size_t _maxResponseBytes = kDefaultMaxResponseSize;
     std::shared_ptr<const std::string> _trustBundle;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ namespace GameUtils {
 // elsewhere (the desktop's embedded service on a port of its own); "" means no service.
 const std::string& getApiBaseUrl();
 void setApiBaseUrl(const std::string& url);
+// The base URL + path, then to_query_params(*params) when params holds any pair.
+std::string getApiLink(const std::string& path, const std::map<std::string, std::string>* params);
+// "" for no pairs; else "?" and key=value pairs joined with "&" in key order, each key and value
+// percent-encoded so that a blank, "&" or "#" in a value cannot change the request.
+std::string to_query_params(const std::map<std::string, std::string>& params);
+// RFC 3986: letters, digits and "-._~" as they are, every other byte as "%XX" (upper-case hex).
+std::string percentEncode(const std::string& text);
 
 // Sound: the effect's file once, or nothing while sound is off.
 void playSoundEffect(SOUND_EFFECT effect);

@@ -30,10 +30,11 @@ protected:
         const std::string dump = dir.file("dump.json");
         std::filesystem::remove(dump);
         writeFile(dir.file("script.txt"), steps + "dump " + dump + "\n");
-        const RunResult result = runOvivolley({"--headless", "--script", dir.file("script.txt"), "--data-dir",
-                                               dir.file("data"), "--tree", "--screen", kScreen});
+        // No web service: its daily bonus would lay a pop-up over the menu this road taps through.
+        const RunResult result = runOvivolley({"--headless", "--no-service", "--script", dir.file("script.txt"),
+                                               "--data-dir", dir.file("data"), "--tree", "--screen", kScreen});
         EXPECT_EQ(result.status, 0) << result.errorOutput;
-        EXPECT_EQ(result.errorOutput.find("missing"), std::string::npos) << "a picture is missing";
+        EXPECT_EQ(result.errorOutput.find("missing picture"), std::string::npos) << result.errorOutput;
         return parseJson(readFile(dump));
     }
     static std::string tap(const Point& p) {

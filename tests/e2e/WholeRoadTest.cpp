@@ -6,7 +6,8 @@
 #include "DumpTree.h"
 #include "OvivolleyRun.h"
 
-// A new player's whole road through the real program, headless: the splash, the menu, CLASSIC,
+// A new player's whole road through the real program, headless: the splash, the menu and its
+// daily bonus, CLASSIC,
 // the Normal row, PLAY GAME, the pause screen with the brightness slider at 37, RESUME, a game
 // lost by letting the grid sink, the result scene, then RESTART GAME and MENU.
 namespace e2e {
@@ -41,6 +42,14 @@ TEST_F(WholeRoad, FromTheSplashThroughAGameAndItsResultBackToPlayAndTheMenu) {
     std::string road = "frames 30\nwait 4\n";
     Json::Value dump = runAndDump(road);
     ASSERT_EQ(dump["scenes"], parseJson(R"(["MenuScene"])"));
+    // A new player's first visit of the day: the embedded service grants the daily bonus.
+    ASSERT_EQ(dump["popups"], parseJson(R"(["MessageBoxLayer"])"));
+    EXPECT_NE(findShowing(dump["tree"], "Daily Bonus"), nullptr);
+    const int gemsBefore = dump["globals"]["totalGem"].asInt();
+    road += tap(findButtonHolding(dump["tree"], "OK")) + "wait 1\n";
+    dump = runAndDump(road);
+    EXPECT_EQ(dump["popups"], parseJson("[]"));
+    EXPECT_EQ(dump["globals"]["totalGem"].asInt(), gemsBefore);
 
     road += tap(findButtonHolding(dump["tree"], "CLASSIC"));
     dump = runAndDump(road);

@@ -158,7 +158,9 @@ void MenuScene::checkDailyBonusDue() {
     }
 }
 
-void MenuScene::sendCheckDailyBonus() { engine::log("MenuScene: daily-bonus request not sent: no web requests yet"); }
+void MenuScene::sendCheckDailyBonus() {
+    requestCheckDailyBonus(this, static_cast<HttpResponseCallback>(&GameBaseLayer::onHttpRequestCompleted));
+}
 
 void MenuScene::checkInterstitialShowStatus() {
     ++GlobalConstant::waitForShowInterstitialAdsCounter;

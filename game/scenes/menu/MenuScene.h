@@ -49,13 +49,12 @@ protected:
 
     // The daily-bonus request goes out only when the last successful answer is old enough.
     void checkDailyBonusDue();
-    // Sends the daily-bonus request. Until the base layer sends web requests it only logs.
+    // Sends the daily-bonus request, answered through onHttpRequestCompleted.
     virtual void sendCheckDailyBonus();
     void checkInterstitialShowStatus();
     // Just under the Time Trial button.
     float promotionStripY() const;
-    // Until the base layer keeps the promoted-apps list there is none, and so no strip.
-    size_t promotedAppCount() const { return 0; }
+    size_t promotedAppCount() const { return GameBaseLayer::listAppInfos.size(); }
 
     bool _showInterstitial = false;
     GAME_MODE _gameMode = MODE_ENDLESS;

@@ -180,6 +180,64 @@ TEST_F(HttpClientTest, AnOversizedBodyFailsInsteadOfFillingMemory) {
     EXPECT_NE(got.error.find("larger"), std::string::npos) << got.error;
 }
 
+TEST_F(HttpClientTest, TheDefaultCapIsOneMebibyte) {
+    const size_t cap = size_t{1} << 20;
+    EXPECT_EQ(HttpClient::getInstance()->getMaxResponseSize(), cap);
+    LoopbackHttpServer server({{LoopbackHttpServer::response(200, "OK", std::string(cap, 'a'))},
+                               {LoopbackHttpServer::response(200, "OK", std::string(cap + 1, 'b'))}});
+    Delivery atCap, overCap;
+    HttpClient::getInstance()->send(request(server.url("/at"), "/at", atCap));
+    ASSERT_TRUE(runFramesUntil([&] { return atCap.arrived; }));
+    HttpClient::getInstance()->send(request(server.url("/over"), "/over", overCap));
+    ASSERT_TRUE(runFramesUntil([&] { return overCap.arrived; }));
+    EXPECT_TRUE(atCap.succeeded);
+    EXPECT_EQ(atCap.body.size(), cap);
+    EXPECT_FALSE(overCap.succeeded);
+    EXPECT_TRUE(overCap.body.empty()) << "a cut-off body is not handed on";
+}
+
+// A peer that never answers holds up neither the other requests nor, past the total time-out,
+// its own caller.
+TEST_F(HttpClientTest, ExchangesRunSideBySideAndTheTotalTimeOutEndsAStalledOne) {
+    LoopbackHttpServer silent({{"", true}});
+    LoopbackHttpServer quick({{LoopbackHttpServer::response(200, "OK", "quick")}});
+    HttpClient* client = HttpClient::getInstance();
+    client->setTimeoutForRead(30);
+    client->setTimeoutForTotal(1);
+    Delivery stalled, fast;
+    const auto started = std::chrono::steady_clock::now();
+    client->send(request(silent.url("/stall"), "/stall", stalled));
+    client->send(request(quick.url("/quick"), "/quick", fast));
+
+    ASSERT_TRUE(runFramesUntil([&] { return fast.arrived; }));
+    EXPECT_FALSE(stalled.arrived);
+    EXPECT_EQ(fast.body, "quick");
+    ASSERT_TRUE(runFramesUntil([&] { return stalled.arrived; }, 5));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_FALSE(stalled.succeeded);
+    EXPECT_EQ(stalled.code, -1);
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    EXPECT_LT(took, std::chrono::seconds(4));
+}
+
+TEST_F(HttpClientTest, WaitingForResponsesMakesTheNextFrameDeliverThem) {
+    LoopbackHttpServer server({{LoopbackHttpServer::response(200, "OK", "one")},
+                               {LoopbackHttpServer::response(200, "OK", "two")}});
+    LoopbackHttpServer silent({{"", true}});
+    HttpClient* client = HttpClient::getInstance();
+    EXPECT_TRUE(client->waitForResponses(0));
+    Delivery one, two, never;
+    client->send(request(server.url("/1"), "/1", one));
+    client->send(request(server.url("/2"), "/2", two));
+    ASSERT_TRUE(client->waitForResponses(5000));
+    EXPECT_FALSE(one.arrived);
+    director().mainLoop(testing::kFrame);
+    EXPECT_TRUE(one.arrived && two.arrived);
+
+    client->send(request(silent.url("/never"), "/never", never));
+    EXPECT_FALSE(client->waitForResponses(200));
+}
+
 TEST_F(HttpClientTest, ShutdownAbortsAPendingExchangeAndNothingArrivesAfter) {
     LoopbackHttpServer silent({{"", true}});
     Delivery got;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+
+enum class PictureFormat { Png, Jpeg };
+
+// What a picture's header declares before any pixel is decoded.
+struct PictureHeader {
+    PictureFormat format;
+    uint32_t width;
+    uint32_t height;
+};
+
+// The format and size a PNG (its IHDR) or a JPEG (its first frame header) declares; nullopt for
+// any other bytes or a header cut short.
+std::optional<PictureHeader> readPictureHeader(const uint8_t* data, size_t size);
+
+}  // namespace engine

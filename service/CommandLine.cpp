@@ -1,0 +1,209 @@
+#include "service/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "service/BuildSalt.h"
+#include "service/Checksum.h"
+
+namespace service {
+namespace {
+
+using Setter = std::function<std::string(CommandLine&, const std::string&)>;
+
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+    Setter set;
+};
+
+std::optional<long> wholeNumber(const std::string& text, long min, long max) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::string nonEmpty(const char* name, const std::string& value) {
+    return value.empty() ? std::string(name) + " wants a non-empty value" : std::string();
+}
+
+// The salt's file holds the 12 characters, maybe with a line break; its content is never echoed.
+std::string readSaltFile(CommandLine& line, const std::string& path) {
+    std::ifstream file(path);
+    if (!file) return "cannot read the salt file '" + path + "'";
+    std::string salt;
+    std::getline(file, salt);
+    if (!salt.empty() && salt.back() == '\r') salt.pop_back();
+    if (!isValidSalt(salt)) return "the salt file '" + path + "' must hold 12 letters or digits";
+    line.config.settings.checksumSalt = salt;
+    return {};
+}
+
+const std::vector<OptionSpec>& optionTable() {
+    static const std::vector<OptionSpec> table = {
+        {"--port", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto port = wholeNumber(v, 0, 65535);
+             if (!port) return "--port wants a number from 0 to 65535, not '" + v + "'";
+             l.config.port = static_cast<int>(*port);
+             return std::string();
+         }},
+        {"--bind", true,
+         [](CommandLine& l, const std::string& v) {
+             l.config.bindAddress = v;
+             return nonEmpty("--bind", v);
+         }},
+        {"--db", true,
+         [](CommandLine& l, const std::string& v) {
+             l.config.databasePath = v;
+             return nonEmpty("--db", v);
+         }},
+        {"--cert", true,
+         [](CommandLine& l, const std::string& v) {
+             l.config.certificatePath = v;
+             return nonEmpty("--cert", v);
+         }},
+        {"--key", true,
+         [](CommandLine& l, const std::string& v) {
+             l.config.keyPath = v;
+             return nonEmpty("--key", v);
+         }},
+        {"--reward", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto reward = wholeNumber(v, 0, 1000000);
+             if (!reward) return "--reward wants a number of gems from 0 to 1000000, not '" + v + "'";
+             l.config.settings.dailyReward = static_cast<int>(*reward);
+             return std::string();
+         }},
+        {"--bonus-message", true,
+         [](CommandLine& l, const std::string& v) {
+             l.config.settings.bonusMessage = v;
+             return std::string();
+         }},
+        {"--install-link", true,
+         [](CommandLine& l, const std::string& v) {
+             l.config.settings.installLink = v;
+             return nonEmpty("--install-link", v);
+         }},
+        {"--log-level", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto level = parseLogLevel(v);
+             if (!level) return "--log-level wants error, warn, info or debug, not '" + v + "'";
+             l.config.logLevel = *level;
+             return std::string();
+         }},
+        {"--log-file", true,
+         [](CommandLine& l, const std::string& v) {
+             l.config.logFile = v;
+             return nonEmpty("--log-file", v);
+         }},
+        {"--plain-http", false,
+         [](CommandLine& l, const std::string&) {
+             l.config.plainHttp = true;
+             return std::string();
+         }},
+        {"--salt-file", true, readSaltFile},
+    };
+    return table;
+}
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& spec : optionTable()) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+CommandLine failed(CommandLine line, std::string error) {
+    line.error = std::move(error);
+    return line;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    line.config.settings.checksumSalt = buildChecksumSalt();
+    bool bindGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+            return line;
+        }
+        if (arg == "--version") {
+            line.version = true;
+            return line;
+        }
+        std::string name = arg, value;
+        const size_t equals = arg.find('=');
+        const bool inlineValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
+        if (inlineValue) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        const OptionSpec* spec = findOption(name);
+        if (!spec) return failed(line, "unknown option '" + arg + "' (see --help)");
+        if (spec->takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) return failed(line, name + " needs a value (see --help)");
+            value = args[++i];
+        } else if (!spec->takesValue && inlineValue) {
+            return failed(line, name + " takes no value");
+        }
+        if (std::string error = spec->set(line, value); !error.empty()) return failed(line, error);
+        bindGiven = bindGiven || name == "--bind";
+    }
+    if (line.config.plainHttp) {
+        if (!bindGiven) line.config.bindAddress = "127.0.0.1";
+        if (!isLoopbackAddress(line.config.bindAddress)) {
+            return failed(line, "--plain-http serves on a loopback address only, not on '" +
+                                    line.config.bindAddress + "'");
+        }
+    }
+    return line;
+}
+
+std::string serviceUsage() {
+    return "Usage: ovivolley-service [options]\n"
+           "The Ovivolley web service: daily bonus, push tokens, installed-apps link and questions,\n"
+           "over HTTPS, with its records in SQLite.\n"
+           "\n"
+           "Options:\n"
+           "  --port N              port to listen on (default 8443; 0 picks a free one)\n"
+           "  --bind ADDRESS        address to listen on (default 0.0.0.0; 127.0.0.1 with --plain-http)\n"
+           "  --db FILE             the SQLite database, created and migrated on start\n"
+           "                        (default ovivolley-service.db in the working directory)\n"
+           "  --cert FILE           the certificate, PEM (default cert.pem beside the database)\n"
+           "  --key FILE            its private key, PEM (default key.pem beside the database);\n"
+           "                        when either file is missing, a self-signed pair for\n"
+           "                        127.0.0.1 and localhost is made\n"
+           "  --reward N            gems of the daily bonus (default 5; 0 grants none)\n"
+           "  --bonus-message TEXT  text the game shows with the daily bonus (default: the game's own)\n"
+           "  --install-link URL    the link /checkFoInstallApps answers\n"
+           "                        (default https://ovivolley.example/app)\n"
+           "  --salt-file FILE      the request checksum's salt, 12 letters or digits\n"
+           "                        (default: the salt this build was made with)\n"
+           "  --plain-http          serve plain HTTP instead of HTTPS, on a loopback address only\n"
+           "  --log-level LEVEL     error (failures), warn (and refused requests), info (default:\n"
+           "                        every request) or debug (as info for now)\n"
+           "  --log-file FILE       append the log there (default: standard error)\n"
+           "  --help, --version     this text; the version\n"
+           "Values may also be given as --option=VALUE.\n"
+           "\n"
+           "Paths (GET): /checkDailyBonus, /updateRemoteToken, /checkFoInstallApps, /getNewQuestion.\n"
+           "Every answer is JSON {\"status\", \"message\", \"data\"}: status 0 done, 1 refused (a bad\n"
+           "checksum or request), 2 a notice. Unknown paths answer 404, malformed requests 400.\n"
+           "The log is one JSON object a line; it never holds query values, tokens or the salt.\n"
+           "SIGINT or SIGTERM stops the service after the requests in progress.\n"
+           "\n"
+           "Exit status: 0 stopped by a signal; 1 could not start; 2 bad options.\n";
+}
+
+}  // namespace service

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "service/Clock.h"
+#include "service/Envelope.h"
+#include "service/QueryString.h"
+#include "service/ServiceStore.h"
+
+namespace service {
+
+// What the answers depend on besides the database.
+struct ServiceSettings {
+    std::string checksumSalt;  // a secret: never logged, never answered
+    int dailyReward = 5;
+    std::string bonusMessage;  // "" lets the game show its own congratulation
+    std::string installLink = "https://ovivolley.example/app";
+    size_t maxTargetBytes = 4096;  // path and query of one request
+    size_t maxValueBytes = 1024;   // one decoded query value
+};
+
+// Turns one request (method, raw target, body size) into its answer: the four paths of the
+// game, each with its query keys, its checksum and its records. Safe to call from many threads.
+class RequestRouter {
+public:
+    RequestRouter(ServiceSettings settings, ServiceStore& store, Clock clock);
+
+    Reply handle(const std::string& method, const std::string& target, size_t bodyBytes);
+
+    // The path part of a target when it is one of the four, else "-": what the log may show.
+    static std::string loggablePath(const std::string& target);
+
+    // The four paths: their keys, what their checksum covers, and their answer.
+    struct Endpoint;
+    static const std::vector<Endpoint>& endpoints();
+
+private:
+    Reply answerDailyBonus(const Query& query);
+    Reply answerRemoteToken(const Query& query);
+    Reply answerInstallApps(const Query& query);
+    Reply answerNewQuestion(const Query& query);
+    Reply checked(const Endpoint& endpoint, const Query& query);
+
+    ServiceSettings _settings;
+    ServiceStore& _store;
+    Clock _clock;
+};
+
+}  // namespace service

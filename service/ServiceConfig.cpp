@@ -1,0 +1,33 @@
+#include "service/ServiceConfig.h"
+
+#include <arpa/inet.h>
+
+#include <filesystem>
+
+namespace service {
+namespace {
+
+std::string besideDatabase(const ServiceConfig& config, const char* name) {
+    const std::filesystem::path folder = std::filesystem::path(config.databasePath).parent_path();
+    return (folder / name).string();
+}
+
+}  // namespace
+
+std::string certificateFileOf(const ServiceConfig& config) {
+    return config.certificatePath.empty() ? besideDatabase(config, "cert.pem") : config.certificatePath;
+}
+
+std::string keyFileOf(const ServiceConfig& config) {
+    return config.keyPath.empty() ? besideDatabase(config, "key.pem") : config.keyPath;
+}
+
+bool isLoopbackAddress(const std::string& address) {
+    if (address == "localhost") return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+}  // namespace service

@@ -1,0 +1,175 @@
+#include "service/WebService.h"
+
+#include <httplib.h>
+#include <signal.h>
+
+#include <chrono>
+
+#include "service/Certificate.h"
+#include "service/Checksum.h"
+
+namespace service {
+namespace {
+
+// Bigger bodies are refused before they are read; the game's requests have none at all.
+constexpr size_t kMaxBodyBytes = 1024;
+constexpr time_t kKeepAliveSeconds = 2;
+const char* const kJson = "application/json; charset=utf-8";
+
+}  // namespace
+
+WebService::WebService(ServiceConfig config, AccessLog& log, Clock clock)
+    : _config(std::move(config)), _log(log), _clock(std::move(clock)) {}
+
+WebService::~WebService() {
+    stop();
+}
+
+std::string WebService::baseUrl() const {
+    std::string host = _config.bindAddress;
+    if (host == "0.0.0.0" || host.empty()) host = "127.0.0.1";
+    if (host == "::") host = "::1";
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
+    return std::string(_config.plainHttp ? "http" : "https") + "://" + host + ":" + std::to_string(_port);
+}
+
+bool WebService::makeServer(std::string& error) {
+    if (_config.plainHttp) {
+        if (!isLoopbackAddress(_config.bindAddress)) {
+            error = "plain HTTP is only served on a loopback address, not on '" + _config.bindAddress + "'";
+            return false;
+        }
+        _server = std::make_unique<httplib::Server>();
+        return true;
+    }
+    _certificateFile = certificateFileOf(_config);
+    const std::string keyFile = keyFileOf(_config);
+    bool made = false;
+    if (!ensureSelfSignedCertificate(_certificateFile, keyFile, made, error)) return false;
+    if (made)
+        _log.write(LogLevel::INFO, "certificate_made", [&] {
+            Json::Value fields;
+            fields["certificate"] = _certificateFile;
+            return fields;
+        }());
+    auto server = std::make_unique<httplib::SSLServer>(_certificateFile.c_str(), keyFile.c_str());
+    if (!server->is_valid()) {
+        error = "cannot load the certificate '" + _certificateFile + "' with its key '" + keyFile + "'";
+        return false;
+    }
+    _server = std::move(server);
+    return true;
+}
+
+bool WebService::start(std::string& error) {
+    if (!isValidSalt(_config.settings.checksumSalt)) {
+        error = "the checksum salt must be 12 letters or digits";
+        return false;
+    }
+    // A client hanging up in the middle of a TLS answer raises SIGPIPE in the writing thread,
+    // which would end the whole process (the game, when embedded); a failed write is all it is.
+    signal(SIGPIPE, SIG_IGN);
+    _store = ServiceStore::open(_config.databasePath, error);
+    if (!_store) return false;
+    _router = std::make_unique<RequestRouter>(_config.settings, *_store, _clock);
+    if (!makeServer(error)) return false;
+
+    // Every method and path reaches the router, which alone decides 404, 405 and 400.
+    const httplib::Server::Handler handler =
+        [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); };
+    _server->Get(".*", handler);
+    _server->Post(".*", handler);
+    _server->Put(".*", handler);
+    _server->Patch(".*", handler);
+    _server->Delete(".*", handler);
+    _server->Options(".*", handler);
+    _server->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
+        answerRejected(request, response);
+    });
+    _server->set_exception_handler(
+        [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+            Reply reply = refusal(500, ApiStatus::API_NOTICE, "The service could not complete the request.",
+                                  "internal error");
+            response.status = reply.httpStatus;
+            response.set_content(envelopeText(reply), kJson);
+            logRequest(request.method, RequestRouter::loggablePath(request.target), reply,
+                       request.remote_addr, 0);
+        });
+    _server->set_payload_max_length(kMaxBodyBytes);
+    _server->set_keep_alive_timeout(kKeepAliveSeconds);
+
+    _port = _config.port == 0
+                ? _server->bind_to_any_port(_config.bindAddress)
+                : (_server->bind_to_port(_config.bindAddress, _config.port) ? _config.port : -1);
+    if (_port <= 0) {
+        error = "cannot listen on " + _config.bindAddress + " port " + std::to_string(_config.port);
+        _server.reset();
+        return false;
+    }
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    Json::Value fields;
+    fields["url"] = baseUrl();
+    fields["database"] = _config.databasePath;
+    fields["schema"] = ServiceStore::schemaVersion();
+    _log.write(LogLevel::INFO, "listening", fields);
+    return true;
+}
+
+void WebService::stop() {
+    if (!_server) return;
+    _server->stop();
+    if (_thread.joinable()) _thread.join();
+    _server.reset();
+    _log.write(LogLevel::INFO, "stopped");
+}
+
+void WebService::serve(const httplib::Request& request, httplib::Response& response) {
+    const auto started = std::chrono::steady_clock::now();
+    const Reply reply = _router->handle(request.method, request.target, request.body.size());
+    response.status = reply.httpStatus;
+    if (reply.httpStatus == 405) response.set_header("Allow", "GET");
+    response.set_content(envelopeText(reply), kJson);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    logRequest(request.method, RequestRouter::loggablePath(request.target), reply, request.remote_addr, ms);
+}
+
+// Requests the HTTP layer refused before any handler (a bad request line, a body or target too
+// large) get the envelope too, as one 400.
+void WebService::answerRejected(const httplib::Request& request, httplib::Response& response) {
+    if (!response.body.empty()) return;  // a handler's own answer
+    const int layerStatus = response.status;
+    Reply reply = refusal(400, ApiStatus::API_REFUSED,
+                          layerStatus == 413 || layerStatus == 414 || layerStatus == 431
+                              ? "Bad request: the request is too large."
+                              : "Bad request: the request could not be read.",
+                          "rejected by the HTTP layer with " + std::to_string(layerStatus));
+    if (layerStatus >= 500) {
+        reply = refusal(layerStatus, ApiStatus::API_NOTICE, "The service could not complete the request.",
+                        "HTTP layer error " + std::to_string(layerStatus));
+    }
+    response.status = reply.httpStatus;
+    response.set_content(envelopeText(reply), kJson);
+    logRequest(request.method.substr(0, 16), RequestRouter::loggablePath(request.target), reply,
+               request.remote_addr, 0);
+}
+
+void WebService::logRequest(const std::string& method, const std::string& path, const Reply& reply,
+                            const std::string& remote, double milliseconds) {
+    // Refusals stand out at "warn", failures at "error"; every answered request is "info".
+    const LogLevel level = reply.httpStatus >= 500                                        ? LogLevel::ERROR
+                           : reply.httpStatus >= 400 || reply.status != ApiStatus::API_OK ? LogLevel::WARN
+                                                                                          : LogLevel::INFO;
+    if (!_log.enabled(level)) return;
+    Json::Value fields;
+    fields["method"] = method;
+    fields["path"] = path;
+    fields["http"] = reply.httpStatus;
+    fields["status"] = static_cast<int>(reply.status);
+    fields["remote"] = remote;
+    fields["ms"] = static_cast<double>(static_cast<long>(milliseconds * 100)) / 100;
+    if (!reply.reason.empty()) fields["reason"] = reply.reason;
+    _log.write(level, "request", fields);
+}
+
+}  // namespace service

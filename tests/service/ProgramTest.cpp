@@ -1,0 +1,113 @@
+// The desktop game runs the web service embedded: started at launch, stopped at exit.
+#ifdef OVIVOLLEY_BINARY
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ServiceTestSupport.h"
+
+namespace {
+
+int runGame(std::vector<std::string> args) {
+    args.insert(args.begin(), OVIVOLLEY_BINARY);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(ProgramEmbedding, StartsTheServiceInTheDataDirAndStopsItCleanly) {
+    servicetest::TempDir dir;
+    ASSERT_EQ(runGame({"--headless", "--frames", "5", "--data-dir", dir.path()}), 0);
+    const std::string log = readAll(dir.file("service/service.log"));
+    EXPECT_NE(log.find("\"event\":\"listening\""), std::string::npos) << log;
+    EXPECT_NE(log.find("https://127.0.0.1:"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"event\":\"stopped\""), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("service/cert.pem")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("service/service.db")));
+    // A second run reuses the certificate made by the first.
+    const std::string certificate = readAll(dir.file("service/cert.pem"));
+    ASSERT_EQ(runGame({"--headless", "--frames", "5", "--data-dir", dir.path()}), 0);
+    EXPECT_EQ(readAll(dir.file("service/cert.pem")), certificate);
+}
+
+Json::Value readJson(const std::string& path) {
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::ifstream file(path);
+    EXPECT_TRUE(Json::parseFromStream(builder, file, &root, &errors)) << path << ": " << errors;
+    return root;
+}
+
+bool treeShowsText(const Json::Value& node, const std::string& text) {
+    if (node.get("text", "").asString() == text) return true;
+    for (const Json::Value& child : node["children"]) {
+        if (treeShowsText(child, text)) return true;
+    }
+    return false;
+}
+
+// The menu's daily bonus over real HTTPS to the embedded service, with no option at all.
+TEST(ProgramEmbedding, TheFirstMenuOfTheDayShowsTheDailyBonusAndARestartDoesNot) {
+    servicetest::TempDir dir;
+    {
+        std::ofstream script(dir.file("script.txt"));
+        script << "wait 14\ndump " << dir.file("dump.json") << "\n";
+    }
+    const std::vector<std::string> run = {"--headless", "--script",       dir.file("script.txt"),
+                                          "--data-dir", dir.file("data"), "--tree"};
+    ASSERT_EQ(runGame(run), 0);
+    Json::Value dump = readJson(dir.file("dump.json"));
+    ASSERT_EQ(dump["scenes"].size(), 1u);
+    EXPECT_EQ(dump["scenes"][0].asString(), "MenuScene");
+    ASSERT_EQ(dump["popups"].size(), 1u);
+    EXPECT_EQ(dump["popups"][0].asString(), "MessageBoxLayer");
+    EXPECT_TRUE(treeShowsText(dump["tree"], "Daily Bonus"));
+    EXPECT_EQ(dump["globals"]["totalGem"].asInt(), 15);  // 10 to start with, 5 granted
+
+    ASSERT_EQ(runGame(run), 0);
+    dump = readJson(dir.file("dump.json"));
+    EXPECT_EQ(dump["popups"].size(), 0u);
+    EXPECT_EQ(dump["globals"]["totalGem"].asInt(), 15);  // kept, and nothing more the same day
+}
+
+TEST(ProgramEmbedding, NoServiceAndAGivenServiceStartNone) {
+    for (const std::vector<std::string>& choice :
+         {std::vector<std::string>{"--no-service"},
+          std::vector<std::string>{"--service", "https://127.0.0.1:9"}}) {
+        servicetest::TempDir dir;
+        std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", dir.path()};
+        args.insert(args.end(), choice.begin(), choice.end());
+        ASSERT_EQ(runGame(args), 0) << choice[0];
+        EXPECT_FALSE(std::filesystem::exists(dir.file("service"))) << choice[0];
+    }
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <memory>
+
+#include "ServiceTestSupport.h"
+#include "service/Database.h"
+#include "service/RequestRouter.h"
+
+namespace service {
+namespace {
+
+using servicetest::dailyBonusTarget;
+using servicetest::signedTarget;
+using servicetest::tokenTarget;
+using servicetest::utc;
+
+Json::Value parse(const std::string& text) {
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream stream(text);
+    EXPECT_TRUE(Json::parseFromStream(builder, stream, &root, &errors)) << text;
+    return root;
+}
+
+// A router on a fresh database file, with a clock the test sets.
+class RouterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        _store = ServiceStore::open(_dir.file("service.db"), error);
+        ASSERT_TRUE(_store) << error;
+        ServiceSettings settings;
+        settings.checksumSalt = servicetest::kSalt;
+        settings.installLink = "https://example.test/install";
+        _router = std::make_unique<RequestRouter>(settings, *_store, [this] { return now; });
+    }
+
+    // The answer as the client reads it: HTTP status and parsed envelope.
+    std::pair<int, Json::Value> get(const std::string& target, const std::string& method = "GET",
+                                    size_t bodyBytes = 0) {
+        const Reply reply = _router->handle(method, target, bodyBytes);
+        return {reply.httpStatus, parse(envelopeText(reply))};
+    }
+    int rewardOf(const std::string& target) {
+        const auto [http, envelope] = get(target);
+        EXPECT_EQ(http, 200);
+        EXPECT_EQ(envelope["status"].asInt(), 0) << envelope["message"].asString();
+        return envelope["data"]["reward"].asInt();
+    }
+    std::vector<Database::Row> rows(const std::string& sql) {
+        std::string error;
+        auto database = Database::open(_dir.file("service.db"), error);
+        auto result = database ? database->query(sql) : std::nullopt;
+        EXPECT_TRUE(result) << error;
+        return result ? *result : std::vector<Database::Row>();
+    }
+
+    std::time_t now = utc(2026, 12, 23, 22, 30);
+    servicetest::TempDir _dir;
+    std::unique_ptr<ServiceStore> _store;
+    std::unique_ptr<RequestRouter> _router;
+};
+
+TEST_F(RouterTest, DailyBonusOncePerLocalDay) {
+    const std::string phone = dailyBonusTarget("phone-1", 60);  // UTC+1: 23:30 local
+    EXPECT_EQ(rewardOf(phone), 5);
+    now += 20 * 60;  // 23:50 local, same day
+    EXPECT_EQ(rewardOf(phone), 0);
+    // Another device in UTC+0 has its own day and its own grant.
+    EXPECT_EQ(rewardOf(dailyBonusTarget("phone-2", 0)), 5);
+    now += 15 * 60;  // 00:05 local: the next day in UTC+1
+    EXPECT_EQ(rewardOf(phone), 5);
+    EXPECT_EQ(rewardOf(phone), 0);
+    EXPECT_EQ(rewardOf(dailyBonusTarget("phone-2", 0)), 0);  // 23:05 in UTC: still its day
+}
+
+TEST_F(RouterTest, ConfiguredRewardAndMessage) {
+    ServiceSettings settings;
+    settings.checksumSalt = servicetest::kSalt;
+    settings.dailyReward = 12;
+    settings.bonusMessage = "Happy holidays: +12 gems!";
+    RequestRouter router(settings, *_store, [this] { return now; });
+    const Json::Value first = parse(envelopeText(router.handle("GET", dailyBonusTarget("p"), 0)));
+    EXPECT_EQ(first["data"]["reward"].asInt(), 12);
+    EXPECT_EQ(first["data"]["message"].asString(), "Happy holidays: +12 gems!");
+    const Json::Value second = parse(envelopeText(router.handle("GET", dailyBonusTarget("p"), 0)));
+    EXPECT_EQ(second["data"]["reward"].asInt(), 0);
+    EXPECT_FALSE(second["data"].isMember("message"));  // the game shows nothing for no bonus
+}
+
+TEST_F(RouterTest, BadChecksumRefusesAndChangesNothing) {
+    const std::string wrongSalt = dailyBonusTarget("phone-1", 0, "Test Phone", "WrongSalt123");
+    const auto [http, envelope] = get(wrongSalt);
+    EXPECT_EQ(http, 200);
+    EXPECT_EQ(envelope["status"].asInt(), 1);
+    EXPECT_EQ(envelope["message"].asString(), "The request's checksum does not match: nothing was changed.");
+    EXPECT_EQ(envelope["data"].asString(), "");
+    // A signed value changed after signing, on the token path.
+    std::string tampered = tokenTarget("phone-1", "tok-A");
+    tampered.replace(tampered.find("tok-A"), 5, "tok-B");
+    EXPECT_EQ(get(tampered).second["status"].asInt(), 1);
+
+    EXPECT_TRUE(rows("SELECT * FROM devices").empty());
+    EXPECT_TRUE(rows("SELECT * FROM push_tokens").empty());
+    EXPECT_EQ(rewardOf(dailyBonusTarget("phone-1", 0)), 5);  // the day's bonus is still due
+}
+
+TEST_F(RouterTest, SqlLookingInputIsStoredAsText) {
+    const std::string name = "Robert'); DROP TABLE devices;--";
+    const std::string token = "x' OR '1'='1";
+    EXPECT_EQ(rewardOf(dailyBonusTarget("id'; DELETE FROM daily_bonus_grants;--", 0, name)), 5);
+    EXPECT_EQ(get(tokenTarget("id\"--", token)).second["status"].asInt(), 0);
+
+    const auto devices = rows("SELECT device_id, device_name FROM devices");
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(devices[0][0]), "id'; DELETE FROM daily_bonus_grants;--");
+    EXPECT_EQ(std::get<std::string>(devices[0][1]), name);
+    EXPECT_EQ(rows("SELECT * FROM daily_bonus_grants").size(), 1u);
+    const auto tokens = rows("SELECT device_id, token FROM push_tokens");
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(tokens[0][0]), "id\"--");
+    EXPECT_EQ(std::get<std::string>(tokens[0][1]), token);
+}
+
+TEST_F(RouterTest, EachPathAnswersItsEnvelope) {
+    const auto [bonusHttp, bonus] = get(dailyBonusTarget("p1"));
+    EXPECT_EQ(bonusHttp, 200);
+    EXPECT_EQ(bonus["status"].asInt(), 0);
+    EXPECT_EQ(bonus["message"].asString(), "");
+    EXPECT_EQ(bonus["data"]["reward"].asInt(), 5);
+
+    const auto token = get(tokenTarget("p1", "push-token-1")).second;
+    EXPECT_EQ(token["status"].asInt(), 0);
+    EXPECT_TRUE(token["data"]["registered"].asBool());
+    get(tokenTarget("p1", "push-token-2"));  // a new token replaces the old one
+    const auto tokens = rows("SELECT token FROM push_tokens WHERE device_id = 'p1'");
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(tokens[0][0]), "push-token-2");
+
+    const auto apps =
+        get(signedTarget("/checkFoInstallApps", {{"uuid", "p1"}, {"platform", "desktop"}}, 2)).second;
+    EXPECT_EQ(apps["status"].asInt(), 0);
+    EXPECT_EQ(apps["data"]["link"].asString(), "https://example.test/install");
+
+    for (int level = 1; level <= 3; ++level) {
+        const auto question =
+            get(signedTarget("/getNewQuestion", {{"level", std::to_string(level)}}, 1, "checkSum")).second;
+        EXPECT_EQ(question["status"].asInt(), 0);
+        const Json::Value& data = question["data"];
+        EXPECT_EQ(data["level"].asInt(), level);
+        EXPECT_FALSE(data["question"].asString().empty());
+        ASSERT_TRUE(data["answers"].isArray());
+        EXPECT_LT(data["correct"].asInt(), static_cast<int>(data["answers"].size()));
+    }
+    const auto none = get(signedTarget("/getNewQuestion", {{"level", "99"}}, 1, "checkSum"));
+    EXPECT_EQ(none.first, 200);
+    EXPECT_EQ(none.second["status"].asInt(), 2);
+    EXPECT_EQ(none.second["message"].asString(), "There is no question for level 99.");
+}
+
+TEST_F(RouterTest, UnknownAndMalformedRequests) {
+    const std::string good = dailyBonusTarget("p1");
+    const struct {
+        std::string method, target;
+        size_t body;
+        int http;
+    } cases[] = {
+        {"GET", "/", 0, 404},
+        {"GET", "/checkDailyBonus/extra?uuid=1", 0, 404},
+        {"GET", "/CHECKDAILYBONUS", 0, 404},
+        {"POST", good, 0, 405},
+        {"HEAD", good, 0, 405},
+        {"GET", good, 10, 400},                                    // a body on a GET
+        {"GET", "/checkDailyBonus", 0, 400},                       // no query
+        {"GET", good.substr(0, good.find("&timeZone")), 0, 400},   // keys missing
+        {"GET", good + "&uuid=again", 0, 400},                     // a key twice
+        {"GET", good + "&x=%G1", 0, 400},                          // a bad escape
+        {"GET", good + "&pad=" + std::string(5000, 'a'), 0, 400},  // too large
+        {"GET", dailyBonusTarget("p1", 2000), 0, 400},             // no such time zone
+        {"GET", signedTarget("/getNewQuestion", {{"level", "two"}}, 1, "checkSum"), 0, 400},
+        {"GET", signedTarget("/updateRemoteToken", {{"uuid", "p1"}, {"token", ""}}, 2), 0, 400},
+        {"GET", signedTarget("/getNewQuestion", {{"level", "1"}}, 1, "checksum"), 0, 400},  // wrong key case
+    };
+    for (const auto& c : cases) {
+        const auto [http, envelope] = get(c.target, c.method, c.body);
+        EXPECT_EQ(http, c.http) << c.method << " " << c.target.substr(0, 80);
+        EXPECT_EQ(envelope["status"].asInt(), 1) << c.target.substr(0, 80);
+        EXPECT_FALSE(envelope["message"].asString().empty());
+    }
+    EXPECT_TRUE(rows("SELECT * FROM devices").empty());
+}
+
+TEST(ServiceStore, MigratesOnceAndRefusesANewerSchema) {
+    servicetest::TempDir dir;
+    const std::string path = dir.file("s.db");
+    std::string error;
+    ASSERT_TRUE(ServiceStore::open(path, error)) << error;
+    ASSERT_TRUE(ServiceStore::open(path, error)) << error;  // reopening runs no migration twice
+    {
+        auto database = Database::open(path, error);
+        ASSERT_TRUE(database);
+        EXPECT_EQ(database->query("SELECT count(*) FROM questions")->front().front(),
+                  Database::Value(int64_t{6}));
+        ASSERT_TRUE(database->runScript("PRAGMA user_version = 99"));
+    }
+    EXPECT_FALSE(ServiceStore::open(path, error));
+    EXPECT_NE(error.find("newer"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace service
