@@ -4,7 +4,7 @@ JOBS   ?= $(shell nproc)
 # Extra options for `make play`, e.g. PLAY_ARGS="--start classic:3".
 PLAY_ARGS ?=
 
-.PHONY: deps build play test test-asan bench clean
+.PHONY: deps build play test test-asan fuzz bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -18,6 +18,12 @@ play: build
 
 test: build
 	ctest --preset $(PRESET)
+	$(MAKE) fuzz
+
+# A short libFuzzer run of every parser of outside input (clang); longer: make fuzz FUZZ_SECONDS=600.
+FUZZ_SECONDS ?= 5
+fuzz: deps
+	FUZZ_PARALLEL=4 scripts/fuzz.sh $(FUZZ_SECONDS)
 
 test-asan:
 	$(MAKE) test PRESET=asan

@@ -73,6 +73,11 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     unscheduleUpdate(target);
 }
 
+void Scheduler::forgetTarget(const void* target) {
+    unscheduleAllForTarget(target);
+    std::erase(_pausedTargets, target);
+}
+
 void Scheduler::unscheduleAll() {
     for (const auto& timer : _timers) timer->removed = true;
     for (const auto& updater : _updaters) updater->removed = true;

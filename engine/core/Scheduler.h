@@ -39,6 +39,9 @@ public:
 
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();
+    // For a target that is going away: its callbacks, and its paused mark, which would otherwise
+    // outlive it (growing the list, and pausing whatever object is made next at its address).
+    void forgetTarget(const void* target);
 
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);

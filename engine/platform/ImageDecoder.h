@@ -6,7 +6,13 @@
 
 namespace engine {
 
-// PNG and JPEG bytes to RGBA (straight alpha, rows from the top) with SDL_image.
+// The largest picture decoded: far above any of the game's (the contact sheet is 1700 x 2550),
+// far below what a phone can spare.
+inline constexpr int MAX_DECODED_SIDE = 16384;
+inline constexpr int MAX_DECODED_PIXELS = 4096 * 4096;
+
+// PNG and JPEG bytes to RGBA (straight alpha, rows from the top) with SDL_image. Other formats,
+// and pictures whose header declares more than the limits above, are refused before decoding.
 bool decodeImageWithSdl(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
 
 // Makes Image decode files and memory through SDL_image. Needs no window; the media layer calls

@@ -1,5 +1,6 @@
 #include "engine/resource/SpriteSheet.h"
 
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -75,7 +76,7 @@ class SheetReader {
         if (!texture || !texture->asDict()) return true;
         std::optional<double> width = numberIn(*texture->asDict(), "width");
         std::optional<double> height = numberIn(*texture->asDict(), "height");
-        if (width && height && *width >= 0 && *height >= 0) {
+        if (width && height && *width >= 0 && *height >= 0 && isFiniteFloat(*width) && isFiniteFloat(*height)) {
             _out.textureSize = {static_cast<float>(*width), static_cast<float>(*height)};
         }
         return true;
@@ -85,6 +86,9 @@ class SheetReader {
         const PlistValue* value = dict.find(key);
         return value ? value->asNumber() : std::nullopt;
     }
+
+    // <real> also spells nan and inf, and a double may not fit a float.
+    static bool isFiniteFloat(double number) { return std::isfinite(static_cast<float>(number)); }
 
     bool readFrame(const std::string& name, const PlistValue& value) {
         const PlistDict* dict = value.asDict();
@@ -109,7 +113,15 @@ class SheetReader {
         return format == 3 ? &KEYS_3 : &KEYS_1_2;
     }
 
+    static constexpr const char* FORMAT_0_NUMBERS[] = {"x",       "y",       "width",         "height",
+                                                       "offsetX", "offsetY", "originalWidth", "originalHeight"};
+
     bool readFormat0Frame(const PlistDict& dict, SpriteSheetFrame& frame) {
+        // A NaN would pass every range check that follows: its comparisons are all false.
+        for (const char* key : FORMAT_0_NUMBERS) {
+            std::optional<double> number = numberIn(dict, key);
+            if (number && !isFiniteFloat(*number)) return fail("frame " + frame.name + ": " + key + " is not finite");
+        }
         std::optional<double> x = numberIn(dict, "x"), y = numberIn(dict, "y");
         std::optional<double> w = numberIn(dict, "width"), h = numberIn(dict, "height");
         if (!x || !y || !w || !h) return fail("frame " + frame.name + " has no rectangle");

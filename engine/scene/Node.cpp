@@ -34,7 +34,7 @@ Node::Node() = default;
 Node::~Node() {
     for (Node* child : _children) child->_parent = nullptr;
     Director* director = Director::getInstance();
-    director->getScheduler()->unscheduleAllForTarget(this);
+    director->getScheduler()->forgetTarget(this);
     director->getActionManager()->removeAllActionsFromTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
 }

@@ -1,6 +1,7 @@
 #include "game/protection/SaveData.h"
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/resource/Base64.h"
@@ -22,6 +23,13 @@ Blowfish saveCipher() {
 
 std::string makeSavePlainText(int balance) {
     return format("%i+%s", balance, BuildSettings::checksumSalt());
+}
+
+void creditGems(int amount) {
+    if (amount <= 0) return;
+    int& balance = GlobalConstant::totalGem;
+    balance = balance > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max() : balance + amount;
+    saveEncryptedGameData();
 }
 
 void saveEncryptedGameData() {

@@ -13,6 +13,9 @@ std::string makeSavePlainText(int balance);
 
 // Enciphers GlobalConstant::totalGem and hands it to the host; after every change of the balance.
 void saveEncryptedGameData();
+// Credits `amount` gems (nothing when it is not positive) and saves; the balance stops at the
+// largest int instead of wrapping into a negative one that would then be saved.
+void creditGems(int amount);
 // The balance of a new save (INIT_GEM), saved at once.
 void resetGameConfigData();
 // Restores the balance from the host's stored text: no text or an unreadable one resets it; a

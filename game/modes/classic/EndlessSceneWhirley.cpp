@@ -165,8 +165,7 @@ bool EndlessScene::isCollisionWithBird() {
 void EndlessScene::rewardWhirleyHit() {
     ++_whirleysWhacked;
     const int gems = GlobalConstant::getDimorphodonGem(_skill);
-    GlobalConstant::totalGem += gems;
-    GameUtils::saveEncryptedGameData();
+    GameUtils::creditGems(gems);
     _gemLabel->setString(format("%i", GlobalConstant::totalGem));
     const std::string event = format("getDimorphodon_%s", GlobalConstant::getSkillName(_skill).c_str());
     NativeHelper::logFirebaseAnalyticsEvent(event.c_str(), "getDimorphodon", gems);

@@ -126,8 +126,7 @@ void GameBaseLayer::onReceivedRewardWatchVideo(const char* amountText) {
     const int amount = GameUtils::convertStringToUInt(amountText ? amountText : "");
     if (amount <= 0) return;
     GameUtils::playSoundEffect(SOUND_EFFECT::SE_BONUS);
-    GlobalConstant::totalGem += amount;
-    GameUtils::saveEncryptedGameData();
+    GameUtils::creditGems(amount);
     const std::string text = format("Bạn nhận được phần thưởng là +%i GEM", amount);
     showPopUpMessage("Nhận thưởng", text.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
 }

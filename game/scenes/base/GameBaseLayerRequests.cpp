@@ -197,8 +197,7 @@ void GameBaseLayer::onSuccessGetDailyBonus(const std::string& data) {
     const int reward = JsonRead::asInt(root, "reward");
     const std::string message = JsonRead::asString(root, "message");
     if (reward <= 0) return;
-    GlobalConstant::totalGem += reward;
-    GameUtils::saveEncryptedGameData();
+    GameUtils::creditGems(reward);
     GameUtils::playSoundEffect(SOUND_EFFECT::SE_BONUS);
     const std::string text =
         message.empty() ? format("Congratuations, You have got +%i Dimorphodon coin!", reward) : message;

@@ -103,6 +103,54 @@ TEST_F(ImageDecodeTest, MissingOrBrokenPictureGivesNoSpriteAndOneLogLine) {
     EXPECT_EQ(Image::createWithImageData(garbage, sizeof garbage), nullptr);
 }
 
+// A few bytes that declare a huge picture made the decoder allocate all of it (1.6 GB for
+// 20000 x 20000) before finding the data missing.
+TEST_F(ImageDecodeTest, PictureDeclaringMoreThanTheLimitsIsRefusedBeforeDecoding) {
+    ASSERT_TRUE(savePng(*twoTone(), _dir.file("two.png")));
+    const std::string png = readBytes(_dir.file("two.png"));
+    const struct {
+        uint32_t width, height;
+        bool refused;
+    } cases[] = {
+        {20000, 20000, true}, {16385, 1, true}, {1, 16385, true}, {4097, 4096, true}, {4096, 4096, false},
+    };
+    for (const auto& c : cases) {
+        std::string declared = png;  // IHDR's width and height; its checksum no longer matches
+        for (int i = 0; i < 4; ++i) {
+            declared[16 + i] = static_cast<char>(c.width >> (24 - 8 * i));
+            declared[20 + i] = static_cast<char>(c.height >> (24 - 8 * i));
+        }
+        LogLines log;
+        EXPECT_EQ(Image::createWithImageData(reinterpret_cast<const uint8_t*>(declared.data()), declared.size()),
+                  nullptr);
+        EXPECT_EQ(log.countContaining("larger than the decoder takes"), c.refused ? 1u : 0u)
+            << c.width << " x " << c.height;
+    }
+}
+
+// SDL_image knows many formats and sniffed them all on downloaded bytes, even when told the
+// type; its SVG reader leaked on bytes with "<svg" in them.
+TEST_F(ImageDecodeTest, OnlyPngAndJpegAreDecoded) {
+    const Image* image = twoTone();
+    sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->data()), 60, 64, 32, 240,
+                                                               SDL_PIXELFORMAT_RGBA32));
+    ASSERT_EQ(SDL_SaveBMP(surface.get(), _dir.file("two.bmp").c_str()), 0) << SDL_GetError();
+    const std::string bmp = readBytes(_dir.file("two.bmp"));
+    EXPECT_EQ(Image::createWithImageData(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size()), nullptr);
+    const uint8_t leaked[] = {0x47, 0xf3, 0x89, 0xb6, 0x3c, 0x73, 0x76, 0x67, 0xad, 0xff, 0xfe, 0xac, 0x20,
+                              0x00, 0x00, 0xe3, 0x00, 0x46, 0x70, 0x31, 0x00, 0x00, 0x0c, 0xad, 0xff};
+    EXPECT_EQ(Image::createWithImageData(leaked, sizeof leaked), nullptr);
+    // A broken JPEG start with an SVG document after it: SDL_image on its own reads the SVG; the
+    // decoder hands the bytes to the JPEG reader alone, which refuses them.
+    const std::string jpegThenSvg = std::string("\xFF\xD8\xFF\xCA\x03\x03\x03\x03") +
+                                    "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                                    "<rect width='4' height='4' fill='red'/></svg>";
+    sdl::SurfacePtr sniffed(IMG_Load_RW(SDL_RWFromConstMem(jpegThenSvg.data(), static_cast<int>(jpegThenSvg.size())), 1));
+    EXPECT_NE(sniffed, nullptr) << "the fixture no longer shows the sniffing";
+    EXPECT_EQ(Image::createWithImageData(reinterpret_cast<const uint8_t*>(jpegThenSvg.data()), jpegThenSvg.size()),
+              nullptr);
+}
+
 TEST_F(ImageDecodeTest, ScreenshotIsThePngOfTheWholeFrame) {
     Scene* scene = Scene::create();
     director().runWithScene(scene);

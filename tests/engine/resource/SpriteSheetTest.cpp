@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "engine/resource/SpriteSheet.h"
 
 namespace engine {
@@ -142,6 +145,39 @@ TEST(SpriteSheetTest, MalformedSheetsAreRefusedAndLeaveTheOutputAlone) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(data.textureFileName, "untouched");
     }
+}
+
+// Format 0 spells its numbers as <real>, which reads nan and inf too; a NaN rectangle passed
+// every range check (its comparisons are all false) and reached the cache.
+TEST(SpriteSheetTest, Format0NumbersThatAreNotFiniteAreRefused) {
+    // A good frame, with one of its numbers replaced.
+    const auto format0 = [](const std::string& key, const std::string& value) {
+        const std::pair<std::string, std::string> numbers[] = {
+            {"x", "4"},       {"y", "8"},       {"width", "16"},         {"height", "10"},
+            {"offsetX", "1"}, {"offsetY", "0"}, {"originalWidth", "20"}, {"originalHeight", "10"}};
+        std::string frame;
+        for (const auto& [name, number] : numbers)
+            frame += "<key>" + name + "</key><real>" + (name == key ? value : number) + "</real>";
+        return "<plist><dict><key>texture</key><dict><key>width</key><integer>64</integer><key>height</key>"
+               "<integer>64</integer></dict><key>frames</key><dict><key>a</key><dict>" +
+               frame + "</dict></dict></dict></plist>";
+    };
+    SpriteSheetData data;
+    std::string error;
+    ASSERT_TRUE(parseSpriteSheet(format0("height", "10"), data, &error)) << error;  // the fixture is good
+    for (const char* key : {"x", "width", "offsetY", "originalHeight"}) {
+        for (const char* value : {"nan", "-inf", "1e300"}) {
+            SCOPED_TRACE(std::string(key) + " = " + value);
+            EXPECT_FALSE(parseSpriteSheet(format0(key, value), data, &error));
+            EXPECT_NE(error.find("not finite"), std::string::npos) << error;
+        }
+    }
+    // A texture size that is not finite says nothing, as a negative one does.
+    const std::string infiniteTexture = "<plist><dict><key>texture</key><dict><key>width</key><real>inf</real>"
+                                        "<key>height</key><integer>64</integer></dict><key>frames</key><dict>"
+                                        "</dict></dict></plist>";
+    ASSERT_TRUE(parseSpriteSheet(infiniteTexture, data, &error)) << error;
+    EXPECT_EQ(data.textureSize, Size::ZERO);
 }
 
 TEST(SpriteSheetTest, WithoutATextureSizeOnlyTheOriginIsChecked) {

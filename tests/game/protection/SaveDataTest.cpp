@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 
 #include "engine/bridge/HostBridge.h"
@@ -50,6 +52,25 @@ TEST_F(SaveData, BalancesSurviveTheRoundTrip) {
         GameUtils::loadGameData(saves[0].second.c_str());
         EXPECT_EQ(GlobalConstant::totalGem, balance);
         EXPECT_EQ(saves.size(), 1u) << "loading writes nothing back";
+    }
+}
+
+// A huge grant (a service's answer, a video reward) stops at the largest balance rather than
+// wrapping into a negative one that would be saved; nothing positive, nothing credited or saved.
+TEST_F(SaveData, CreditedGemsStopAtTheLargestBalance) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    struct Case {
+        int balance, amount, expected;
+        size_t saves;
+    };
+    for (const Case& c : {Case{10, 5, 15, 1}, Case{MAX - 2, 5, MAX, 1}, Case{10, 900000000 * 2, 1800000010, 1},
+                          Case{MAX, MAX, MAX, 1}, Case{10, 0, 10, 0}, Case{10, -5, 10, 0}}) {
+        SCOPED_TRACE(c.amount);
+        saves.clear();
+        GlobalConstant::totalGem = c.balance;
+        GameUtils::creditGems(c.amount);
+        EXPECT_EQ(GlobalConstant::totalGem, c.expected);
+        EXPECT_EQ(saves.size(), c.saves);
     }
 }
 
