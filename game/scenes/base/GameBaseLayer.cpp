@@ -28,7 +28,7 @@ GameSettings* GameBaseLayer::gameSettings = nullptr;
 GameBaseLayer::~GameBaseLayer() {
     engine::log("GameBaseLayer::~GameBaseLayer");
     if (_gameEventListener) {
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_gameEventListener);
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_gameEventListener.get());
     }
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/RefPtr.h"
+#include "engine/event/EventListener.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
@@ -128,7 +130,9 @@ protected:
     void touchPromoAppButtonEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void removePromotionStrip();
 
-    engine::EventListenerCustom* _gameEventListener = nullptr;
+    // Held, not borrowed: a layer kept alive by a pending request can outlive the dispatcher's
+    // own reference (a director reset drops every listener).
+    engine::RefPtr<engine::EventListenerCustom> _gameEventListener;
     engine::ui::PageView* _promotionPageView = nullptr;
     std::vector<std::shared_ptr<AppInfo>> _listPromotionApps;
     std::vector<ButtonAppInfo*> _listAppButtons;  // children of the strip's pages
