@@ -15,7 +15,7 @@ namespace {
 
 using Setter = std::function<std::string(CommandLine&, const std::string&)>;
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     bool takesValue;
     Setter set;
@@ -46,8 +46,8 @@ std::string readSaltFile(CommandLine& line, const std::string& path) {
     return {};
 }
 
-const std::vector<OptionSpec>& optionTable() {
-    static const std::vector<OptionSpec> table = {
+const std::vector<OptionRule>& optionTable() {
+    static const std::vector<OptionRule> table = {
         {"--port", true,
          [](CommandLine& l, const std::string& v) {
              const auto port = wholeNumber(v, 0, 65535);
@@ -114,9 +114,9 @@ const std::vector<OptionSpec>& optionTable() {
     return table;
 }
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : optionTable()) {
-        if (name == spec.name) return &spec;
+const OptionRule* findOption(const std::string& name) {
+    for (const OptionRule& rule : optionTable()) {
+        if (name == rule.name) return &rule;
     }
     return nullptr;
 }
@@ -149,15 +149,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        const OptionSpec* spec = findOption(name);
-        if (!spec) return failed(line, "unknown option '" + arg + "' (see --help)");
-        if (spec->takesValue && !inlineValue) {
+        const OptionRule* rule = findOption(name);
+        if (!rule) return failed(line, "unknown option '" + arg + "' (see --help)");
+        if (rule->takesValue && !inlineValue) {
             if (i + 1 >= args.size()) return failed(line, name + " needs a value (see --help)");
             value = args[++i];
-        } else if (!spec->takesValue && inlineValue) {
+        } else if (!rule->takesValue && inlineValue) {
             return failed(line, name + " takes no value");
         }
-        if (std::string error = spec->set(line, value); !error.empty()) return failed(line, error);
+        if (std::string error = rule->set(line, value); !error.empty()) return failed(line, error);
         bindGiven = bindGiven || name == "--bind";
     }
     if (line.config.plainHttp) {

@@ -22,7 +22,7 @@ constexpr long kMaxFrames = 1000000000;
 
 using Setter = std::function<std::string(Options&, const std::string& value)>;
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     bool takesValue;
     Setter set;
@@ -55,8 +55,8 @@ std::string requireNonEmpty(const char* name, const std::string& value) {
     return value.empty() ? std::string(name) + " wants a non-empty value" : std::string();
 }
 
-const std::vector<OptionSpec>& optionTable() {
-    static const std::vector<OptionSpec> table = {
+const std::vector<OptionRule>& optionTable() {
+    static const std::vector<OptionRule> table = {
         {"--headless", false,
          [](Options& o, const std::string&) {
              o.headless = true;
@@ -113,9 +113,9 @@ const std::vector<OptionSpec>& optionTable() {
     return table;
 }
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : optionTable()) {
-        if (name == spec.name) return &spec;
+const OptionRule* findOption(const std::string& name) {
+    for (const OptionRule& rule : optionTable()) {
+        if (name == rule.name) return &rule;
     }
     return nullptr;
 }
@@ -176,15 +176,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
         }
-        const OptionSpec* spec = findOption(name);
-        if (!spec) return failure("unknown option '" + arg + "' (see --help)");
-        if (spec->takesValue && !inlineValue) {
+        const OptionRule* rule = findOption(name);
+        if (!rule) return failure("unknown option '" + arg + "' (see --help)");
+        if (rule->takesValue && !inlineValue) {
             if (i + 1 >= args.size()) return failure(name + " needs a value (see --help)");
             value = args[++i];
-        } else if (!spec->takesValue && inlineValue) {
+        } else if (!rule->takesValue && inlineValue) {
             return failure(name + " takes no value");
         }
-        if (std::string error = spec->set(result.options, value); !error.empty()) return failure(error);
+        if (std::string error = rule->set(result.options, value); !error.empty()) return failure(error);
     }
     if (std::string error = checkCombination(result.options); !error.empty()) return failure(error);
     return result;

@@ -153,13 +153,13 @@ std::string readQuit(const Line& line, ScriptCommand&) {
     return wantArguments(line, 0, "quit");
 }
 
-struct CommandSpec {
+struct CommandRule {
     const char* word;
     ScriptCommand::Kind kind;
     Reader read;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandRule kCommands[] = {
     {"wait", ScriptCommand::Kind::WAIT, readWait},
     {"frames", ScriptCommand::Kind::FRAMES, readFrames},
     {"tap", ScriptCommand::Kind::TAP, readTap},
@@ -176,10 +176,10 @@ constexpr CommandSpec kCommands[] = {
 
 std::string parseLine(const Line& line, ScriptCommand& command) {
     if (line.text.find('\0') != std::string::npos) return "holds a NUL byte";
-    for (const CommandSpec& spec : kCommands) {
-        if (line.tokens[0] == spec.word) {
-            command.kind = spec.kind;
-            return spec.read(line, command);
+    for (const CommandRule& rule : kCommands) {
+        if (line.tokens[0] == rule.word) {
+            command.kind = rule.kind;
+            return rule.read(line, command);
         }
     }
     return "unknown command '" + line.tokens[0] +
