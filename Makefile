@@ -4,7 +4,7 @@ JOBS   ?= $(shell nproc)
 # Extra options for `make play`, e.g. PLAY_ARGS="--start classic:3".
 PLAY_ARGS ?=
 
-.PHONY: deps build play test test-asan fuzz bench clean
+.PHONY: deps build play test sanitizers fuzz bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -16,17 +16,21 @@ build: deps
 play: build
 	@scripts/play.sh build/$(PRESET) $(PLAY_ARGS)
 
+# Every test of the chosen preset, then every test again under ASan + UBSan, then the fuzzers.
 test: build
 	ctest --preset $(PRESET)
+	$(if $(filter asan,$(PRESET)),,$(MAKE) sanitizers)
 	$(MAKE) fuzz
+
+sanitizers: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
 
 # A short libFuzzer run of every parser of outside input (clang); longer: make fuzz FUZZ_SECONDS=600.
 FUZZ_SECONDS ?= 5
 fuzz: deps
 	FUZZ_PARALLEL=4 scripts/fuzz.sh $(FUZZ_SECONDS)
-
-test-asan:
-	$(MAKE) test PRESET=asan
 
 bench: PRESET = release
 bench: build

@@ -1,50 +1,53 @@
 #!/usr/bin/env bash
-# Soak: the --autoplay bot plays GAMES games at each skill, one run (one seed) per game, headless,
-# and every run must end cleanly: exit status 0, no sanitizer report, no broken play-field
-# invariant. Meant for the asan build.
-#   scripts/soak.sh [BUILD_DIR] [MODE] [GAMES] [FRAMES] [JOBS]
-#   MODE is a --start scene taking a skill (classic, timetrial); the bot plays FRAMES frames.
-# The bot rarely loses a Classic game, so there it then lets go and the grid sinks: every
-# Classic run goes through the warning, the save-life offer, game over and the result.
+# Soak: the --autoplay bot plays GAMES games back to back in one process for each mode and skill
+# (Classic and Time Trial, skills 1 to 3: six processes, JOBS at a time), headless, tapping
+# RESTART GAME on every result screen. Every run must end cleanly: exit status 0, no sanitizer
+# report, no broken play-field invariant (checked after every frame). The memory each process
+# holds is printed every STEP games: a leak shows as growth game after game.
+#   scripts/soak.sh [BUILD_DIR] [GAMES] [JOBS] [BOT_FRAMES] [STEP] [MODES]
+# The bot rarely loses a Classic game, so it lets go after BOT_FRAMES frames of each game and the
+# grid sinks: every game goes through the warning, the save-life offer, game over and the result.
+# A Time Trial game ends when the bot has cleared the field. MODES: "classic timetrial" (default).
 set -u
-build=${1:-build/asan}
-mode=${2:-classic}
-games=${3:-20}
-frames=${4:-30000}
-jobs=${5:-4}
+build=${1:-build/release}
+games=${2:-20}
+jobs=${3:-6}
+bot_frames=${4:-3000}
+step=${5:-100}
+modes=${6:-classic timetrial}
 program="$(cd "$build" 2>/dev/null && pwd)/desktop/ovivolley"
 [ -x "$program" ] || { echo "soak: no program at $program (build it first)" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp -d "${TMPDIR:-/tmp}/ovivolley-soak.XXXXXX")
-if [ "$mode" = classic ]; then
-    printf 'frames %s\nautoplay off\nwait 300\ndump end.json\n' "$frames" > "$out/script.txt"
-else
-    printf 'frames %s\ndump end.json\n' "$frames" > "$out/script.txt"
-fi
 
-play_one() {  # skill seed
-    local dir="$out/$mode-$1-$2"
+play_run() {  # mode skill
+    local dir="$out/$1-$2" started resting=()
     mkdir -p "$dir"
+    [ "$1" = classic ] && resting=(--bot-frames "$bot_frames")
+    started=$(date +%s)
     (cd "$dir" && LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" SDL_RENDER_DRIVER=software \
-        "$program" --headless --start "$mode:$1" --autoplay --seed "$2" --data-dir "$dir/data" \
-        --script "$out/script.txt" > out.log 2> err.log)
-    local status=$?
-    local ended=no
-    grep -q '"is\(GameOver\|Finished\)" *: *true\|ResultScene' "$dir/end.json" 2>/dev/null && ended=yes
-    if [ $status -ne 0 ] || grep -q 'Sanitizer\|runtime error\|invariant broken' "$dir/err.log"; then
-        echo "FAIL $mode:$1 seed $2 (status $status): $dir/err.log"
+        "$program" --headless --start "$1:$2" --autoplay --games "$games" "${resting[@]}" \
+        --seed "$2" --data-dir "$dir/data" > out.log 2> err.log)
+    local status=$? seconds=$(( $(date +%s) - started ))
+    local ended memory
+    ended=$(grep -c '^game [0-9]* ended' "$dir/out.log")
+    # The memory held after the first game, every STEP games, and after the last.
+    memory=$(awk -v step="$step" -v last="$games" '/^game [0-9]+ ended/ {
+        n = $2; if (n == 1 || n % step == 0 || n == last) printf "%s%d:%dK", sep, n, $9; sep = " " }' "$dir/out.log")
+    if [ $status -ne 0 ] || [ "$ended" -ne "$games" ] || grep -q 'Sanitizer\|runtime error\|invariant broken' "$dir/err.log"; then
+        echo "FAIL $1:$2 (status $status, $ended of $games games, ${seconds}s): $dir/err.log"
     else
-        echo "ok   $mode:$1 seed $2 ended=$ended"
+        echo "ok   $1:$2 $ended games in ${seconds}s; resident after game $memory"
     fi
 }
-export -f play_one
-export out mode program root
+export -f play_run
+export out program root games bot_frames step
 
-for skill in 1 2 3; do
-    for seed in $(seq 1 "$games"); do echo "$skill $seed"; done
-done | xargs -P "$jobs" -n 2 bash -c 'play_one "$0" "$1"' | tee "$out/summary.txt"
+for mode in $modes; do
+    for skill in 1 2 3; do echo "$mode $skill"; done
+done | xargs -P "$jobs" -n 2 bash -c 'play_run "$0" "$1"' | tee "$out/summary.txt"
 
 failed=$(grep -c '^FAIL' "$out/summary.txt")
-ended=$(grep -c 'ended=yes' "$out/summary.txt")
-echo "soak: $((games * 3)) runs, $ended games played to their end, $failed failed; logs in $out"
+runs=$(wc -l < "$out/summary.txt")
+echo "soak: $runs runs of $games games, $failed failed; logs in $out"
 [ "$failed" -eq 0 ]

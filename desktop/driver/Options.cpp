@@ -93,6 +93,16 @@ const std::vector<OptionRule>& optionTable() {
              o.autoplay = true;
              return std::string();
          }},
+        {"--games", true,
+         [](Options& o, const std::string& v) {
+             o.games = parseInteger(v, 1, kMaxFrames);
+             return o.games ? std::string() : "--games wants a whole number from 1, not '" + v + "'";
+         }},
+        {"--bot-frames", true,
+         [](Options& o, const std::string& v) {
+             o.botFrames = parseInteger(v, 1, kMaxFrames);
+             return o.botFrames ? std::string() : "--bot-frames wants a whole number from 1, not '" + v + "'";
+         }},
         {"--tree", false,
          [](Options& o, const std::string&) {
              o.tree = true;
@@ -123,9 +133,11 @@ const OptionRule* findOption(const std::string& name) {
 std::string checkCombination(const Options& options) {
     if (options.noService && !options.serviceUrl.empty())
         return "--service and --no-service exclude each other";
-    // Without either a headless run would never end.
-    if (options.headless && options.scriptFile.empty() && !options.frames) {
-        return "--headless needs --script FILE or --frames N to know when to stop";
+    if ((options.games || options.botFrames) && !options.autoplay)
+        return "--games and --bot-frames are for the bot: add --autoplay";
+    // Without one of them a headless run would never end.
+    if (options.headless && options.scriptFile.empty() && !options.frames && !options.games) {
+        return "--headless needs --script FILE, --frames N or --games N to know when to stop";
     }
     return {};
 }

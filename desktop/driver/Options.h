@@ -16,6 +16,8 @@ struct Options {
     std::string start;                             // empty: the usual first scene; else a SceneStarters value
     std::optional<long> frames;                    // stop after this many logic frames
     bool autoplay = false;
+    std::optional<long> games;      // with autoplay: restart from each result, stop after this many games
+    std::optional<long> botFrames;  // with autoplay: the bot lets go after this many frames of a game
     bool tree = false;
     std::string serviceUrl;  // empty: the embedded service (unless noService)
     bool noService = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "desktop/driver/ProcessMemory.h"
 #include "desktop/driver/SceneStarters.h"
 #include "desktop/driver/ScriptRunner.h"
 #include "desktop/driver/StateDump.h"
@@ -119,8 +120,13 @@ bool Session::frameLimitReached() const {
     return limit && director().getTotalFrames() - _firstFrame >= static_cast<uint64_t>(*limit);
 }
 
+bool Session::gameLimitReached() const {
+    const std::optional<long> limit = _plan.options.games;
+    return limit && _bot && _bot->gamesEnded() >= *limit;
+}
+
 bool Session::runOneFrame() {
-    if (frameLimitReached() || _app->isQuitting()) return false;
+    if (frameLimitReached() || gameLimitReached() || _app->isQuitting()) return false;
     const uint64_t before = director().getTotalFrames();
     if (_botLeaving && !_bot->isPressing()) {
         _bot.reset();
@@ -158,7 +164,21 @@ int Session::runScript() {
 
 void Session::setAutoplay(bool on) {
     _botLeaving = !on && _bot;
-    if (on && !_bot) _bot = std::make_unique<BotDriver>();
+    if (on && !_bot) {
+        const Options& options = _plan.options;
+        _bot = std::make_unique<BotDriver>(BotPlan{options.botFrames.value_or(0), options.games.has_value()});
+        if (options.games) _bot->setOnGameEnded([this](const EndedGame& game) { onGameEnded(game); });
+    }
+}
+
+// One line per game of a `--games` run, for the soak: memory that grows game after game is a leak.
+// Each next game gets the next seed, so the run repeats exactly yet no two games are the same.
+void Session::onGameEnded(const EndedGame& game) {
+    if (_plan.options.seed) AppDelegate::setSeedOverride(*_plan.options.seed + game.number);
+    std::printf("game %ld ended: %s:%d after %llu frames, resident %ld KiB, peak %ld KiB\n", game.number,
+                game.mode.c_str(), game.skill, static_cast<unsigned long long>(game.frames), residentKiB(),
+                peakResidentKiB());
+    std::fflush(stdout);
 }
 
 int Session::keepPlaying() {

@@ -35,6 +35,8 @@ private:
     // One logic frame; false once the frame limit is reached or the program is quitting.
     bool runOneFrame();
     bool frameLimitReached() const;
+    bool gameLimitReached() const;
+    void onGameEnded(const EndedGame& game);
     int runScript();
     int keepPlaying();
     void setAutoplay(bool on);

@@ -101,6 +101,8 @@ int AudioEngine::startOnFreeChannel(Mix_Chunk* chunk, bool loop) {
 }
 
 int AudioEngine::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
+    if (_played.size() >= kMaxPlayedEffects)
+        _played.erase(_played.begin(), _played.begin() + static_cast<std::ptrdiff_t>(kMaxPlayedEffects / 2));
     _played.push_back(file);
     if (!_ready) return -1;
     Mix_Chunk* chunk = chunkFor(file);

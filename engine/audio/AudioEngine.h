@@ -38,8 +38,11 @@ public:
     void pauseAll();
     void resumeAll();
 
+    // Every effect asked for since the last clear, oldest first. A long run nobody dumps must not
+    // grow without bound: once kMaxPlayedEffects are listed the older half is dropped.
     const std::vector<std::string>& playedEffects() const { return _played; }
     void clearPlayedEffects() { _played.clear(); }
+    static constexpr size_t kMaxPlayedEffects = 10000;
 
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;

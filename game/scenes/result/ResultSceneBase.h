@@ -29,6 +29,7 @@ public:
     void onSuccessAuthenticatePlayer() override;
 
     // Read access for tests and the driver.
+    GAME_MODE getMode() const { return _mode; }
     GameSkills getSkill() const { return _skill; }
     engine::Sprite* getPanel() const { return _panel; }
     engine::ui::Button* getRestartButton() const { return _restartButton; }

@@ -77,7 +77,9 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--start", "placeholder:3"}, "placeholder takes no argument"},
         {{"--service", "ftp://x"}, "http:// or https://"},
         {{"--service", "https://a", "--no-service"}, "exclude each other"},
-        {{"--headless"}, "--headless needs --script FILE or --frames N"},
+        {{"--headless"}, "--headless needs --script FILE, --frames N or --games N"},
+        {{"--games", "3"}, "add --autoplay"},
+        {{"--autoplay", "--bot-frames", "0"}, "--bot-frames wants a whole number from 1"},
         {{"--tree=yes"}, "--tree takes no value"},
         {{"--data-dir", ""}, "--data-dir wants a non-empty value"},
         {{"--script"}, "--script needs a value"},
@@ -94,7 +96,7 @@ TEST(Options, HelpNamesEveryOption) {
     const std::string help = usageText();
     for (const char* option :
          {"--headless", "--script", "--seed", "--data-dir", "--screen", "--start", "--frames", "--autoplay",
-          "--tree", "--service", "--no-service", "--resources", "--help", "--version", "placeholder"}) {
+          "--games", "--bot-frames", "--tree", "--service", "--no-service", "--resources", "--help", "--version", "placeholder"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -103,6 +103,17 @@ TEST_F(AudioEngineTest, EffectsPlayManyAtOnceAndAreListed) {
     EXPECT_TRUE(audio().playedEffects().empty());
 }
 
+// A soak plays thousands of games without a dump: the list keeps only the latest effects.
+TEST_F(AudioEngineTest, TheListOfPlayedEffectsKeepsOnlyTheLatest) {
+    for (size_t i = 0; i < 3 * AudioEngine::kMaxPlayedEffects; ++i) audio().playEffect("pop.wav", false, 1, 0, 0);
+    audio().playEffect("later.wav");
+    EXPECT_LE(audio().playedEffects().size(), AudioEngine::kMaxPlayedEffects);
+    EXPECT_GE(audio().playedEffects().size(), AudioEngine::kMaxPlayedEffects / 2);
+    EXPECT_EQ(audio().playedEffects().back(), "later.wav");
+    audio().stopAllEffects();
+    audio().clearPlayedEffects();
+}
+
 TEST_F(AudioEngineTest, LoopPausesResumesAndFollowsTheVolume) {
     const int id = audio().playEffect("pop.wav", true);
     ASSERT_GT(id, 0);
