@@ -14,6 +14,7 @@
 #include "engine/bridge/RegistryHostBackend.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameManager.h"
 #include "game/host/NativeCall.h"
@@ -37,6 +38,10 @@ const std::string& text(const Args& args, size_t i) {
 DesktopHostConfig withDataDir(DesktopHostConfig config) {
     if (config.dataDir.empty()) config.dataDir = DesktopHostConfig::fromEnvironment().dataDir;
     ensurePrivateDirectory(config.dataDir);
+    // A run that died mid-write left its temporary beside the file it meant to replace; the
+    // file itself is whole (the old content), and the temporary is never read.
+    engine::FileUtils::removeLeftoverTemporaries(config.dataDir);
+    engine::FileUtils::removeLeftoverTemporaries(joinPath(config.dataDir, DesktopHost::kStoreDirectory));
     return config;
 }
 
@@ -99,9 +104,9 @@ std::unique_ptr<engine::RegistryHostBackend> DesktopHost::createBackend() {
         {"requestGetGameData", kText, noAnswer([this](const Args& a) { answerGameData(text(a, 0)); })},
         {"saveRemoteToken", "()V", noAnswer([this](const Args&) { keepRegisteredToken(); })},
         {"saveStringValueForKey", kTwoTexts,
-         noAnswer([this](const Args& a) { _store.save(text(a, 0), text(a, 1)); })},
+         noAnswer([this](const Args& a) { saveText(text(a, 0), text(a, 1)); })},
         {"saveEncryptGameData", kTwoTexts,
-         noAnswer([this](const Args& a) { _store.save(text(a, 0), text(a, 1)); })},
+         noAnswer([this](const Args& a) { saveText(text(a, 0), text(a, 1)); })},
         {"loadImageFromUrl", kText, noAnswer([](const Args& a) { downloadImage(text(a, 0)); })},
         {"requestRemoteConfig", "()V", noAnswer([this](const Args&) { answerRemoteConfig(); })},
         // No advertising on the desktop: never ready, and nothing to place or show.
@@ -145,6 +150,11 @@ void DesktopHost::sendStartupInfo() {
 void DesktopHost::answerGameData(const std::string& key) {
     // Nothing saved yet is an empty text: the game then starts a new save.
     postHostEvent(RECEIVED_GAME_DATA, _store.load(key).value_or(""));
+}
+
+void DesktopHost::saveText(const std::string& key, const std::string& text) {
+    // A failed save leaves the previous one in place; the player must still learn of it.
+    _saveFailureNotice.report(_store.save(key, text));
 }
 
 void DesktopHost::answerRemoteConfig() {

@@ -9,6 +9,7 @@
 #include "desktop/host/Leaderboard.h"
 #include "desktop/host/PlayerProfile.h"
 #include "desktop/host/RewardedVideo.h"
+#include "desktop/host/SaveFailureNotice.h"
 #include "desktop/host/SaveStore.h"
 #include "desktop/host/Sharing.h"
 
@@ -57,6 +58,7 @@ public:
 private:
     std::string dataPath(const char* name) const;
     void answerGameData(const std::string& key);
+    void saveText(const std::string& key, const std::string& text);
     void answerRemoteConfig();
     void showLeaderboard(int board);
     void signIn();
@@ -67,6 +69,7 @@ private:
     std::string _deviceId;
     std::string _pushToken;
     SaveStore _store;
+    SaveFailureNotice _saveFailureNotice;
     Leaderboard _leaderboard;
     Analytics _analytics;
     PlayerProfile _profile;

@@ -86,6 +86,10 @@ HttpResult CurlTransfer::finish(CURLcode outcome) {
         _result.body.clear();  // a cut-off body is no answer at all
         _result.error = "the response is larger than " + std::to_string(_job.maxResponseBytes) + " bytes";
     } else if (!_result.succeeded) {
+        // A peer that died or stalled after its status line gave no answer either: the caller
+        // must see what it sees for a dead server, not a 200 with half a body.
+        _result.code = -1;
+        _result.body.clear();
         _result.error = _errorText[0] ? _errorText.data() : curl_easy_strerror(outcome);
     }
     return std::move(_result);

@@ -31,7 +31,7 @@ struct HttpJob {
 struct HttpResult {
     uint64_t id = 0;
     bool succeeded = false;
-    long code = -1;  // -1 when no status line arrived
+    long code = -1;  // -1 when no whole answer arrived (a transport failure)
     std::vector<char> body;
     std::vector<std::string> headers;
     std::string error;

@@ -10,9 +10,11 @@
 namespace engine {
 
 // What came back for one HttpRequest. `isSucceed` tells whether the exchange completed (any
-// status code, 404 included) or failed at the transport (no connection, time-out, TLS error, …);
-// the response code is -1 when no HTTP status line was received. The response keeps its request
-// alive, so its tag is readable even when the sender dropped the request long ago.
+// status code, 404 included) or failed at the transport (no connection, time-out, TLS error, a
+// peer gone or stalled mid-answer, …); a transport failure has the response code -1 and no body,
+// even when a status line had arrived (a body past the size cap fails with the code received).
+// The response keeps its request alive, so its tag is readable even when the sender dropped the
+// request long ago.
 class HttpResponse : public Ref {
 public:
     static HttpResponse* create(HttpRequest* request);

@@ -19,6 +19,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An atomic write's temporary is "." + the target's name + TEMP_INFIX + mkstemp's six characters.
+constexpr std::string_view TEMP_INFIX = ".tmp-";
+constexpr size_t TEMP_RANDOM_LENGTH = 6;
+
+// mkstemp's alphabet.
+bool isTempNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isLeftoverTemporaryName(std::string_view name) {
+    const size_t suffixLength = TEMP_INFIX.size() + TEMP_RANDOM_LENGTH;
+    // A dot, the target's name (at least one character), the infix and the random part.
+    if (name.size() < 2 + suffixLength || name.front() != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - suffixLength);
+    if (suffix.substr(0, TEMP_INFIX.size()) != TEMP_INFIX) return false;
+    const std::string_view random = suffix.substr(TEMP_INFIX.size());
+    return std::all_of(random.begin(), random.end(), isTempNameCharacter);
+}
+
 std::function<bool()>& beforeRenameHook() {
     static std::function<bool()> hook;
     return hook;
@@ -142,13 +161,31 @@ void FileUtils::setBeforeRenameHookForTesting(std::function<bool()> hook) {
     beforeRenameHook() = std::move(hook);
 }
 
+int FileUtils::removeLeftoverTemporaries(const std::string& directory) {
+    std::error_code error;
+    fs::directory_iterator entry(directory, error);  // none yet: nothing was left there
+    int removed = 0;
+    // Stepped with an error code: the range-for form throws when the listing fails midway.
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        if (!isLeftoverTemporaryName(entry->path().filename().string())) continue;
+        // Plain files only: a link or a directory under such a name is not one of ours.
+        std::error_code ignored;
+        if (!entry->is_regular_file(ignored) || entry->is_symlink(ignored)) continue;
+        if (fs::remove(entry->path(), ignored)) ++removed;
+    }
+    if (removed > 0)
+        log("removed %d unfinished write(s) left in %s by an earlier run", removed, directory.c_str());
+    return removed;
+}
+
 bool FileUtils::writeFileAtomically(const std::string& path, std::string_view data) {
     if (path.empty() || path.back() == '/') {
         log("cannot write '%s': not a file path", path.c_str());
         return false;
     }
     const std::string directory = directoryOf(path);
-    std::string tempPath = directory + "/." + fs::path(path).filename().string() + ".tmp-XXXXXX";
+    std::string tempPath =
+        directory + "/." + fs::path(path).filename().string() + std::string(TEMP_INFIX) + "XXXXXX";
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0) return failWrite(path, "creating a temporary file", "");
     ::fchmod(fd, 0644);  // mkstemp's 0600 would change the file's mode on every save

@@ -40,6 +40,10 @@ class FileUtils {
     bool writeFileAtomically(const std::string& path, std::string_view data);
     // When the hook returns false the write stops just before the rename, as if the process died.
     static void setBeforeRenameHookForTesting(std::function<bool()> hook);
+    // Deletes the temporaries (".NAME.tmp-XXXXXX") that writes into `directory` left behind when
+    // the process died before their rename; gives how many went. Only for a directory no other
+    // process writes into at that moment: a live write's temporary looks the same.
+    static int removeLeftoverTemporaries(const std::string& directory);
 
   private:
     FileUtils() = default;

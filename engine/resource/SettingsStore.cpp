@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -189,6 +190,11 @@ bool SettingsStore::load() {
     _values.clear();
     std::error_code ignored;
     if (!std::filesystem::exists(_filePath, ignored)) return true;  // first run
+    const std::uintmax_t size = std::filesystem::file_size(_filePath, ignored);
+    if (size != static_cast<std::uintmax_t>(-1) && size > kMaxFileBytes) {
+        setDamaged(std::to_string(size) + " bytes, more than " + std::to_string(kMaxFileBytes));
+        return false;
+    }
     std::optional<std::string> xml = FileUtils::readFileAtPath(_filePath);
     if (!xml) {
         setDamaged("unreadable");
@@ -288,7 +294,14 @@ bool SettingsStore::flush() {
     ensureLoaded();  // flushing before any read must not wipe the file's values
     const std::string directory = std::filesystem::path(_filePath).parent_path().string();
     if (!directory.empty()) FileUtils::shared().createDirectories(directory);
-    return FileUtils::shared().writeFileAtomically(_filePath, serialize(_values));
+    const std::string xml = serialize(_values);
+    if (xml.size() > kMaxFileBytes) {
+        // It would read back as damaged and take every other value with it.
+        log("settings file %s not written: %zu bytes, more than %zu", _filePath.c_str(), xml.size(),
+            kMaxFileBytes);
+        return false;
+    }
+    return FileUtils::shared().writeFileAtomically(_filePath, xml);
 }
 
 }  // namespace engine

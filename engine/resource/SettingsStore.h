@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -7,7 +8,8 @@ namespace engine {
 
 // Small typed values by key, kept in one XML file. Changes live in memory until flush(), which
 // replaces the file atomically. A damaged file is moved aside (FILE.damaged, the newest one) and
-// the store starts from defaults; nothing a file holds can crash it.
+// the store starts from defaults; nothing a file holds can crash it. A file past kMaxFileBytes
+// counts as damaged (it is never read whole into memory), and flush() refuses to write one.
 class SettingsStore {
   public:
     // The writable path's settings.xml, opened on first use.
@@ -32,6 +34,9 @@ class SettingsStore {
 
     // Writes every value; false when the file could not be replaced (the old one stays).
     bool flush();
+
+    // Settings are a handful of short values; far more is a damaged or foreign file.
+    static constexpr size_t kMaxFileBytes = 1u << 20;
 
     // Forgets unflushed changes and reads `filePath` on next use.
     void setFilePathForTesting(std::string filePath);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "DumpTree.h"
 #include "OvivolleyRun.h"
 
@@ -77,6 +81,23 @@ TEST_F(ClassicRun, TheBotPlaysUntilTakenOffThenTheGridSinksUnshot) {
     EXPECT_EQ(b["queue"], c["queue"]);  // nothing fired once the bot let go
     EXPECT_EQ(b["score"], c["score"]);
     EXPECT_FALSE(c["isFlying"].asBool());
+}
+
+// A soak's run: the bot rests after its frames, the grid sinks, and on the result screen it taps
+// RESTART GAME; a line per ended game, each game on the next seed, and the run stops after two.
+TEST_F(ClassicRun, TheBotPlaysGameAfterGameFromTheResultScreen) {
+    const RunResult result = runOvivolley({"--headless", "--start", "classic:1", "--autoplay", "--games", "2",
+                                           "--bot-frames", "120", "--seed", "4", "--data-dir", path("data")});
+    ASSERT_EQ(result.status, 0) << result.errorOutput;
+    std::vector<std::string> ended;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("game ", 0) == 0) ended.push_back(line);
+    }
+    ASSERT_EQ(ended.size(), 2u) << result.output;
+    EXPECT_EQ(ended[0].rfind("game 1 ended: classic:1 after ", 0), 0u) << ended[0];
+    EXPECT_EQ(ended[1].rfind("game 2 ended: classic:1 after ", 0), 0u) << ended[1];
+    EXPECT_NE(ended[1].find(" KiB"), std::string::npos);
 }
 
 }  // namespace

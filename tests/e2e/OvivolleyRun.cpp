@@ -4,13 +4,17 @@
 #include <json/reader.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,10 +35,10 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(_path, error);
 }
 
-RunResult runOvivolley(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
-    TempDir scratch;
-    const std::string errorFile = scratch.file("stderr.txt");
+namespace {
 
+// This process's environment, the headless drivers, then `extra`, as execve takes it.
+std::vector<std::string> headlessEnvironment(const std::map<std::string, std::string>& extra) {
     std::map<std::string, std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
@@ -43,32 +47,78 @@ RunResult runOvivolley(const std::vector<std::string>& args, const std::map<std:
     }
     environment["SDL_VIDEODRIVER"] = "offscreen";
     environment["SDL_AUDIODRIVER"] = "dummy";
-    for (const auto& [name, value] : env) environment[name] = value;
+    for (const auto& [name, value] : extra) environment[name] = value;
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
+    return entries;
+}
 
-    std::vector<std::string> envStrings, argStrings = {OVIVOLLEY_BINARY};
-    for (const auto& [name, value] : environment) envStrings.push_back(name + "=" + value);
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::string readUntilClosed(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            return text;
+        }
+    }
+}
+
+// Standard error comes through a pipe, which a file-size cap does not limit; standard output goes
+// to a file (thrown away under a cap, which would cut it).
+RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                     std::optional<size_t> maxFileBytes) {
+    TempDir scratch;
+    const std::string outputFile = maxFileBytes ? "/dev/null" : scratch.file("stdout.txt");
+    std::vector<std::string> envStrings = headlessEnvironment(env), argStrings = {OVIVOLLEY_BINARY};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (std::string& arg : argStrings) argv.push_back(arg.data());
-    for (std::string& entry : envStrings) envp.push_back(entry.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
+    std::vector<char*> argv = pointersTo(argStrings), envp = pointersTo(envStrings);
 
+    RunResult result;
+    int errorPipe[2];
+    if (pipe(errorPipe) != 0) return result;
     const pid_t child = fork();
     if (child == 0) {
-        const int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) dup2(fd, STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, STDOUT_FILENO);
+        close(errorPipe[0]);
+        dup2(errorPipe[1], STDERR_FILENO);
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) dup2(out, STDOUT_FILENO);
+        if (maxFileBytes) {
+            const rlimit cap{static_cast<rlim_t>(*maxFileBytes), static_cast<rlim_t>(*maxFileBytes)};
+            setrlimit(RLIMIT_FSIZE, &cap);
+            signal(SIGXFSZ, SIG_IGN);  // kept across exec: writes past the cap fail with EFBIG
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
-    RunResult result;
+    close(errorPipe[1]);
+    result.errorOutput = readUntilClosed(errorPipe[0]);
+    close(errorPipe[0]);
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
-    result.errorOutput = readFile(errorFile);
+    if (!maxFileBytes) result.output = readFile(outputFile);
     return result;
+}
+
+}  // namespace
+
+RunResult runOvivolley(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    return runProgram(args, env, std::nullopt);
+}
+
+RunResult runOvivolleyOnAFullDisk(const std::vector<std::string>& args, size_t maxFileBytes,
+                                  const std::map<std::string, std::string>& env) {
+    return runProgram(args, env, maxFileBytes);
 }
 
 std::string readFile(const std::string& path) {

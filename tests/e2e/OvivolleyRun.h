@@ -27,6 +27,7 @@ private:
 struct RunResult {
     int status = -1;  // the exit status, or -1 when the program did not exit normally
     std::string errorOutput;
+    std::string output;  // what it printed on standard output
 };
 
 // Runs the built program with `args`, headless drivers set and `env` added to its environment.
@@ -56,5 +57,15 @@ struct Picture {
 };
 // A PNG file decoded; a file that is not a PNG fails the test.
 Picture decodePng(const std::string& path);
+
+}  // namespace e2e
+
+namespace e2e {
+
+// As runOvivolley, with every file the program writes capped at `maxFileBytes`, as on a full disk
+// (writes past the cap fail with EFBIG; the SIGXFSZ that comes with them is ignored). Its error
+// output comes through a pipe, which the cap does not limit.
+RunResult runOvivolleyOnAFullDisk(const std::vector<std::string>& args, size_t maxFileBytes,
+                                  const std::map<std::string, std::string>& env = {});
 
 }  // namespace e2e

@@ -105,6 +105,44 @@ TEST_F(HttpClientTest, TransportFailuresReportFailedWithMinusOne) {
     }
 }
 
+// A service killed or stalled mid-exchange: whatever part of an answer arrived is no answer, so
+// the caller sees a transport failure (as for a dead server), and the next request still works.
+TEST_F(HttpClientTest, AnAnswerCutOffMidwayIsATransportFailure) {
+    const std::string half = R"({"status":0,"message":"","da)";
+    struct Case {
+        const char* name;
+        LoopbackHttpServer::Reply reply;
+    };
+    const Case cases[] = {
+        {"closed without a byte", {""}},
+        {"cut in the status line", {"HTTP/1.1 20"}},
+        {"headers, then closed", {"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n"}},
+        {"half the body, then closed", {"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n" + half}},
+        {"half a chunk, then closed", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n28\r\n" + half}},
+        {"half the body, then stalled",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n" + half, false, /*holdOpen=*/true}},
+    };
+    HttpClient::getInstance()->setTimeoutForRead(1);
+    HttpClient::getInstance()->setTimeoutForTotal(1);  // the stalled one ends sooner
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server({c.reply});
+        Delivery got;
+        HttpClient::getInstance()->send(request(server.url("/cut"), "/cut", got));
+        ASSERT_TRUE(runFramesUntil([&] { return got.arrived; }));
+        EXPECT_FALSE(got.succeeded);
+        EXPECT_EQ(got.code, -1);
+        EXPECT_EQ(got.body, "");
+        EXPECT_FALSE(got.error.empty());
+    }
+    LoopbackHttpServer healthy({{LoopbackHttpServer::response(200, "OK", "back")}});
+    Delivery next;
+    HttpClient::getInstance()->send(request(healthy.url("/next"), "/next", next));
+    ASSERT_TRUE(runFramesUntil([&] { return next.arrived; }));
+    EXPECT_TRUE(next.succeeded);
+    EXPECT_EQ(next.body, "back");
+}
+
 TEST_F(HttpClientTest, DeliversOnlyInsideAFrameOnTheMainThread) {
     LoopbackHttpServer server({{LoopbackHttpServer::response(200, "OK", "late")}});
     Delivery got;

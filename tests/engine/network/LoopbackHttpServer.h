@@ -18,12 +18,15 @@ namespace engine::testing {
 
 // A tiny HTTP server on 127.0.0.1 for client tests: answers the n-th connection with the n-th
 // canned reply (raw bytes), records what each client sent, and stops by itself when destroyed.
-// A reply marked `silent` accepts the request and never answers, to provoke a time-out.
+// A reply marked `silent` accepts the request and never answers, to provoke a time-out; one
+// marked `holdOpen` sends its bytes and then keeps the connection open without another byte
+// (a service that stalls mid-answer). An empty reply that is neither closes at once.
 class LoopbackHttpServer {
 public:
     struct Reply {
         std::string raw;
         bool silent = false;
+        bool holdOpen = false;
     };
 
     static std::string response(int code, const std::string& reason, const std::string& body,
@@ -99,10 +102,10 @@ private:
                 std::lock_guard<std::mutex> lock(_mutex);
                 _received.push_back(request);
             }
-            if (_replies[next].silent) {
+            const Reply& reply = _replies[next];
+            if (!reply.silent) ::send(client, reply.raw.data(), reply.raw.size(), MSG_NOSIGNAL);
+            if (reply.silent || reply.holdOpen) {
                 while (!_stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            } else {
-                ::send(client, _replies[next].raw.data(), _replies[next].raw.size(), MSG_NOSIGNAL);
             }
             ::close(client);
             ++_served;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ResourceTestSupport.h"
@@ -92,6 +93,41 @@ TEST_F(FileUtilsTest, DeathBeforeRenameKeepsTheOldFile) {
     FileUtils::setBeforeRenameHookForTesting([] { return true; });
     EXPECT_TRUE(files().writeFileAtomically(target, "newer"));
     EXPECT_EQ(test::readAll(target), "newer");
+}
+
+TEST_F(FileUtilsTest, OnlyTheTemporariesOfDeadWritesAreCleanedUp) {
+    const std::string target = dir.write("save.txt", "old");
+    FileUtils::setBeforeRenameHookForTesting([] { return false; });
+    ASSERT_FALSE(files().writeFileAtomically(target, "never renamed in"));
+    FileUtils::setBeforeRenameHookForTesting({});
+    // The target itself, and names that only look like a temporary.
+    const std::vector<std::string> kept = {
+        "save.txt",
+        ".save.txt.tmp-",
+        ".save.txt.tmp-abc",
+        ".save.txt.tmp-ab_def",
+        "save.txt.tmp-abcdef",
+        ".tmp-abcdef",
+        ".save.txt.tmp-abcdef.bak",
+        "notes.tmp-abcdef",
+    };
+    for (const std::string& name : kept) {
+        if (name != "save.txt") dir.write(name, "someone's file");
+    }
+    dir.write(".other.tmp-Zz09Aa", "another dead write");
+    std::filesystem::create_directory(dir.file(".dir.tmp-abcdef"));  // not a file: left alone
+
+    test::LogCapture logs;
+    EXPECT_EQ(FileUtils::removeLeftoverTemporaries(dir.path()), 2);
+    EXPECT_TRUE(logs.contains("removed 2 unfinished write(s)"));
+    std::vector<std::string> left = dir.entries();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back(".dir.tmp-abcdef");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(test::readAll(target), "old");
+    EXPECT_EQ(FileUtils::removeLeftoverTemporaries(dir.file("missing")), 0);
 }
 
 TEST_F(FileUtilsTest, FailedWriteLogsTheReasonAndTouchesNothing) {

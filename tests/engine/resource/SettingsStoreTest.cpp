@@ -124,6 +124,8 @@ TEST_F(SettingsStoreTest, DamagedFilesFallBackToDefaultsAndAreKeptAside) {
         {"bad number", "<settings><entry key=\"level\" type=\"int\">twelve</entry></settings>"},
         {"unknown type", "<settings><entry key=\"level\" type=\"colour\">1</entry></settings>"},
         {"bad base64", "<settings><entry key=\"!\" type=\"string\" encoding=\"base64\">x</entry></settings>"},
+        {"huge", "<settings><entry key=\"level\" type=\"string\">" +
+                     std::string(SettingsStore::kMaxFileBytes, 'x') + "</entry></settings>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +144,17 @@ TEST_F(SettingsStoreTest, DamagedFilesFallBackToDefaultsAndAreKeptAside) {
         EXPECT_EQ(SettingsStore(settingsFile()).getIntegerForKey("level"), 1);
         EXPECT_EQ(logs.lines.size(), 1u);
     }
+}
+
+TEST_F(SettingsStoreTest, AFlushTooLargeToBeReadBackKeepsTheOldFile) {
+    SettingsStore store(settingsFile());
+    store.setIntegerForKey("level", 3);
+    ASSERT_TRUE(store.flush());
+    store.setStringForKey("name", std::string(SettingsStore::kMaxFileBytes, 'n'));
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(logs.contains("not written"));
+    EXPECT_EQ(SettingsStore(settingsFile()).getIntegerForKey("level"), 3);
+    EXPECT_FALSE(std::filesystem::exists(settingsFile() + ".damaged"));
 }
 
 TEST_F(SettingsStoreTest, SharedStoreLivesInTheWritablePath) {

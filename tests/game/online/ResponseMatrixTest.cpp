@@ -1,10 +1,12 @@
 // Every kind of answer on every endpoint, over loopback through the real HTTP client: the
 // pop-up (title and text) or the silence the player gets, and whether its OK returns to the menu.
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "OnlineTestSupport.h"
+#include "tests/engine/network/LoopbackHttpServer.h"
 #include "engine/scene/Scene.h"
 #include "game/online/ServiceQueries.h"
 
@@ -55,7 +57,8 @@ struct Seen {
 constexpr Seen SILENT{"", "", false};
 constexpr Seen SUCCESS{"success", "", false};  // the endpoint's success handler runs, nothing shows
 
-enum class Transport { SERVER, REFUSED, NEVER_ANSWERS };
+// CUT_OFF: the service dies half-way through its answer.
+enum class Transport { SERVER, REFUSED, NEVER_ANSWERS, CUT_OFF };
 
 struct Case {
     const char* name;
@@ -134,6 +137,7 @@ const Case CASES[] = {
      SILENT,
      {"Network Error", LOST, false},
      {"Information", LOST, true}},
+    {"cutOff", Transport::CUT_OFF, 0, "", SILENT, {"Network Error", LOST, false}, {"Information", LOST, true}},
     {"timeOut",
      Transport::NEVER_ANSWERS,
      0,
@@ -161,7 +165,12 @@ TEST_P(ResponseMatrix, ShowsWhatTheEndpointCallsFor) {
     const Seen expected = muted                                                 ? c.muted
                           : endpoint == ServiceQueries::PATH_CHECK_INSTALL_APPS ? c.install
                                                                                 : c.question;
-    if (c.transport == Transport::REFUSED) {
+    std::unique_ptr<engine::testing::LoopbackHttpServer> dying;
+    if (c.transport == Transport::CUT_OFF) {
+        dying = std::make_unique<engine::testing::LoopbackHttpServer>(std::vector<engine::testing::LoopbackHttpServer::Reply>{
+            {"HTTP/1.1 200 OK\r\nContent-Length: 60\r\n\r\n{\"status\":0"}});
+        GameUtils::setApiBaseUrl(dying->url(""));
+    } else if (c.transport == Transport::REFUSED) {
         GameUtils::setApiBaseUrl("http://127.0.0.1:" + std::to_string(TestWebServer::refusedPort()));
     } else {
         server.setReply(path, {c.code, c.body, c.transport == Transport::NEVER_ANSWERS});
