@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameManager.h"
 #include "game/host/NativeCall.h"
@@ -65,9 +66,13 @@ DesktopHost::DesktopHost(DesktopHostConfig config, std::unique_ptr<DesktopSystem
       _analytics(dataPath(kAnalyticsFile)),
       _profile(dataPath(kProfileFile)),
       _rewardedVideo(_config.rewardedVideo, _config.rewardAmount, _config.sponsorCardSeconds),
-      _sharing(*_system, GameManager::STR_SHARE_FACEBOOK_LINK) {}
+      _sharing(*_system, GameManager::STR_SHARE_FACEBOOK_LINK) {
+    // Records and settings are saves too: a failed write of them is told like a failed save.
+    engine::SettingsStore::shared().setFlushObserver([this](bool written) { _saveFailureNotice.report(written); });
+}
 
 DesktopHost::~DesktopHost() {
+    engine::SettingsStore::shared().setFlushObserver(nullptr);
     engine::HostBridge& bridge = engine::HostBridge::shared();
     if (_installed && bridge.getBackend() == _installed) bridge.setBackend(nullptr);
 }

@@ -291,6 +291,12 @@ bool SettingsStore::hasValueForKey(const std::string& key) {
 }
 
 bool SettingsStore::flush() {
+    const bool written = writeFile();
+    if (_flushObserver) _flushObserver(written);
+    return written;
+}
+
+bool SettingsStore::writeFile() {
     ensureLoaded();  // flushing before any read must not wipe the file's values
     const std::string directory = std::filesystem::path(_filePath).parent_path().string();
     if (!directory.empty()) FileUtils::shared().createDirectories(directory);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -34,6 +35,8 @@ class SettingsStore {
 
     // Writes every value; false when the file could not be replaced (the old one stays).
     bool flush();
+    // Hears every flush's outcome, so that the host can tell the player of a failed one; null stops.
+    void setFlushObserver(std::function<void(bool written)> observer) { _flushObserver = std::move(observer); }
 
     // Settings are a handful of short values; far more is a damaged or foreign file.
     static constexpr size_t kMaxFileBytes = 1u << 20;
@@ -51,6 +54,7 @@ class SettingsStore {
   private:
     void ensureLoaded();
     bool load();
+    bool writeFile();
     void setDamaged(const std::string& reason);
     const Value* find(const std::string& key);
     void set(const std::string& key, Type type, std::string text);
@@ -58,6 +62,7 @@ class SettingsStore {
     std::string _filePath;
     bool _loaded = false;
     std::map<std::string, Value> _values;
+    std::function<void(bool)> _flushObserver;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "desktop/host/Toast.h"
 #include "engine/label/Label.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/SettingsStore.h"
 
 // Saves that cannot reach the disk: the previous save stays whole, the player hears of it once,
 // and a run that died mid-write leaves nothing that is ever read as the save.
@@ -119,6 +120,25 @@ TEST_F(SaveFault, TheOldSaveStaysAndThePlayerIsToldOncePerSpellOfFailures) {
         lift();
         EXPECT_EQ(answeredSave(), "fourth save");
     }
+}
+
+// A record kept in the settings (a high score) is a save as well, and shares the one notice.
+TEST_F(SaveFault, AFailedSettingsWriteIsToldLikeAFailedSave) {
+    startHost();
+    engine::SettingsStore settings(dataFile("settings.xml"));
+    settings.setIntegerForKey("HighScore", 10);
+    ASSERT_TRUE(settings.flush());
+    engine::SettingsStore::shared().setFilePathForTesting(dataFile("settings.xml"));
+
+    std::function<void()> lift = fillTheDisk(store());
+    engine::SettingsStore::shared().setIntegerForKey("HighScore", 20);
+    EXPECT_FALSE(engine::SettingsStore::shared().flush());
+    EXPECT_TRUE(toldThePlayer());
+    NativeHelper::saveEncryptGameData("data", "a save");
+    EXPECT_FALSE(toldThePlayer()) << "the same spell of failures";
+    lift();
+    EXPECT_EQ(engine::SettingsStore(dataFile("settings.xml")).getIntegerForKey("HighScore"), 10);
+    engine::SettingsStore::shared().setFilePathForTesting("");
 }
 
 TEST_F(SaveFault, AWriteCutOffBeforeItsRenameIsNeverReadAndGoesAtTheNextStart) {
