@@ -46,12 +46,19 @@ Database::~Database() {
 
 void Database::noteError(const std::string& what) {
     _lastError = what + ": " + sqlite3_errmsg(_handle);
+    _lastErrorCode = sqlite3_extended_errcode(_handle);
+}
+
+bool Database::lastErrorWasLock() const {
+    const int primary = _lastErrorCode & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 bool Database::runScript(const std::string& sql) {
     char* message = nullptr;
     if (sqlite3_exec(_handle, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         _lastError = message ? message : "unknown SQLite error";
+        _lastErrorCode = sqlite3_extended_errcode(_handle);
         sqlite3_free(message);
         return false;
     }

@@ -33,6 +33,9 @@ public:
     std::optional<int> execute(const std::string& sql, const std::vector<Value>& values = {});
 
     const std::string& lastError() const { return _lastError; }
+    // Whether the last error was another connection's lock outlasting the wait: the file is fine,
+    // only busy.
+    bool lastErrorWasLock() const;
 
 private:
     explicit Database(sqlite3* handle) : _handle(handle) {}
@@ -41,6 +44,7 @@ private:
 
     sqlite3* _handle;
     std::string _lastError;
+    int _lastErrorCode = 0;  // SQLite's extended result code
 };
 
 }  // namespace service

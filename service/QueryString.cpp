@@ -1,5 +1,7 @@
 #include "service/QueryString.h"
 
+#include "service/ShownText.h"
+
 namespace service {
 namespace {
 
@@ -10,9 +12,9 @@ int hexValue(char c) {
     return -1;
 }
 
-// Keys come from the caller: a reason names at most a short prefix of one.
+// Keys come from the caller: a reason names at most a short, printable prefix of one.
 std::string shown(const std::string& key) {
-    return key.size() <= 32 ? key : key.substr(0, 32) + "...";
+    return shownText(key, 32);
 }
 
 QueryParse malformed(std::string why) {

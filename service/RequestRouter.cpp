@@ -7,6 +7,7 @@
 
 #include "service/Checksum.h"
 #include "service/DayRule.h"
+#include "service/ShownText.h"
 
 namespace service {
 
@@ -26,9 +27,15 @@ Reply badRequest(const std::string& why) {
     return refusal(400, ApiStatus::API_REFUSED, "Bad request: " + why + ".", why);
 }
 
-Reply serviceFailure(const std::string& why) {
-    return refusal(500, ApiStatus::API_NOTICE,
-                   "The service could not complete the request, please try again later.", why);
+// A lock held elsewhere or a damaged file: the service is unavailable for a while (503), not broken.
+Reply storeFailure(const StoreFailure& failure, const std::string& what) {
+    if (failure.fault == StoreFault::BUSY) {
+        return refusal(503, ApiStatus::API_NOTICE, "The service is busy, please try again in a moment.",
+                       "database busy on " + what + ": " + failure.detail);
+    }
+    return refusal(503, ApiStatus::API_NOTICE,
+                   "The service could not complete the request, please try again later.",
+                   "database failure on " + what + ": " + failure.detail);
 }
 
 std::optional<int> parseInt(const std::string& text, long min, long max) {
@@ -94,7 +101,7 @@ Reply RequestRouter::handle(const std::string& method, const std::string& target
     // Not even HEAD: these GETs change records, and a HEAD would spend a grant on an unseen answer.
     if (method != "GET") {
         return refusal(405, ApiStatus::API_REFUSED, "Only GET is accepted.",
-                       "method " + method.substr(0, 16));
+                       "method " + shownText(method, 16));
     }
     if (bodyBytes > 0) return badRequest("a GET request carries no body");
     QueryParse parsed = parseQuery(queryText, _settings.maxValueBytes);
@@ -134,9 +141,10 @@ Reply RequestRouter::answerDailyBonus(const Query& query) {
     device.timeZoneMinutes = *zone;
 
     const std::time_t now = _clock();
-    const auto granted =
-        _store.grantDailyBonus(device, localDay(now, device.timeZoneMinutes), _settings.dailyReward, now);
-    if (!granted) return serviceFailure("database error on the daily bonus");
+    StoreFailure failure;
+    const auto granted = _store.grantDailyBonus(device, localDay(now, device.timeZoneMinutes),
+                                                _settings.dailyReward, now, failure);
+    if (!granted) return storeFailure(failure, "the daily bonus");
     Json::Value data(Json::objectValue);
     data["reward"] = *granted ? _settings.dailyReward : 0;
     if (*granted && !_settings.bonusMessage.empty()) data["message"] = _settings.bonusMessage;
@@ -148,8 +156,8 @@ Reply RequestRouter::answerRemoteToken(const Query& query) {
     const std::string& token = *query.find("token");
     if (deviceId.empty()) return badRequest("the key 'uuid' is empty");
     if (token.empty()) return badRequest("the key 'token' is empty");
-    if (!_store.saveToken(deviceId, token, _clock()))
-        return serviceFailure("database error on the push token");
+    StoreFailure failure;
+    if (!_store.saveToken(deviceId, token, _clock(), failure)) return storeFailure(failure, "the push token");
     Json::Value data(Json::objectValue);
     data["registered"] = true;
     return success(data);
@@ -165,9 +173,9 @@ Reply RequestRouter::answerInstallApps(const Query& query) {
 Reply RequestRouter::answerNewQuestion(const Query& query) {
     const auto level = parseInt(*query.find("level"), INT_MIN, INT_MAX);
     if (!level) return badRequest("'level' is not a whole number");
-    bool failed = false;
-    const std::optional<Question> question = _store.pickQuestion(*level, failed);
-    if (failed) return serviceFailure("database error on the question");
+    StoreFailure failure;
+    const std::optional<Question> question = _store.pickQuestion(*level, failure);
+    if (failure.fault != StoreFault::NONE) return storeFailure(failure, "the question");
     if (!question) {
         return refusal(200, ApiStatus::API_NOTICE,
                        "There is no question for level " + std::to_string(*level) + ".",

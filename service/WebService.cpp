@@ -7,6 +7,7 @@
 
 #include "service/Certificate.h"
 #include "service/Checksum.h"
+#include "service/ShownText.h"
 
 namespace service {
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr size_t kMaxBodyBytes = 1024;
 constexpr time_t kKeepAliveSeconds = 2;
 const char* const kJson = "application/json; charset=utf-8";
+// A lock outlasting the database's wait, or a damaged file checked again each second.
+const char* const kRetryAfterSeconds = "5";
 
 }  // namespace
 
@@ -97,6 +100,9 @@ bool WebService::start(std::string& error) {
         });
     _server->set_payload_max_length(kMaxBodyBytes);
     _server->set_keep_alive_timeout(kKeepAliveSeconds);
+    // An answer goes out in more than one write; waiting for the client's delayed ACK before the
+    // last of them added 40 ms to every request on a kept-alive connection.
+    _server->set_tcp_nodelay(true);
 
     _port = _config.port == 0
                 ? _server->bind_to_any_port(_config.bindAddress)
@@ -106,7 +112,14 @@ bool WebService::start(std::string& error) {
         _server.reset();
         return false;
     }
-    _thread = std::thread([this] { _server->listen_after_bind(); });
+    _listenEnded = false;
+    _thread = std::thread([this] {
+        _server->listen_after_bind();
+        _listenEnded = true;
+    });
+    // The HTTP layer's stop does nothing until its accept loop runs: a stop right after this start
+    // would leave the thread in accept and its join hanging for ever.
+    while (!_server->is_running() && !_listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Json::Value fields;
     fields["url"] = baseUrl();
     fields["database"] = _config.databasePath;
@@ -128,6 +141,7 @@ void WebService::serve(const httplib::Request& request, httplib::Response& respo
     const Reply reply = _router->handle(request.method, request.target, request.body.size());
     response.status = reply.httpStatus;
     if (reply.httpStatus == 405) response.set_header("Allow", "GET");
+    if (reply.httpStatus == 503) response.set_header("Retry-After", kRetryAfterSeconds);
     response.set_content(envelopeText(reply), kJson);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -150,8 +164,7 @@ void WebService::answerRejected(const httplib::Request& request, httplib::Respon
     }
     response.status = reply.httpStatus;
     response.set_content(envelopeText(reply), kJson);
-    logRequest(request.method.substr(0, 16), RequestRouter::loggablePath(request.target), reply,
-               request.remote_addr, 0);
+    logRequest(request.method, RequestRouter::loggablePath(request.target), reply, request.remote_addr, 0);
 }
 
 void WebService::logRequest(const std::string& method, const std::string& path, const Reply& reply,
@@ -162,7 +175,7 @@ void WebService::logRequest(const std::string& method, const std::string& path, 
                                                                                           : LogLevel::INFO;
     if (!_log.enabled(level)) return;
     Json::Value fields;
-    fields["method"] = method;
+    fields["method"] = shownText(method, 16);  // a line the HTTP layer refused carries any bytes
     fields["path"] = path;
     fields["http"] = reply.httpStatus;
     fields["status"] = static_cast<int>(reply.status);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<RequestRouter> _router;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
+    std::atomic<bool> _listenEnded{false};
     std::string _certificateFile;
     int _port = -1;
 };

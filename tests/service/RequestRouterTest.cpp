@@ -192,6 +192,22 @@ TEST_F(RouterTest, UnknownAndMalformedRequests) {
     EXPECT_TRUE(rows("SELECT * FROM devices").empty());
 }
 
+// What a caller sent comes back in messages and log reasons only as printable ASCII: raw bytes
+// there made the envelope and the log line invalid JSON text.
+TEST_F(RouterTest, CallersBytesComeBackPrintable) {
+    const Reply badKey = _router->handle("GET", "/updateRemoteToken?uuid=p&%FF%C3=%zz", 0);
+    EXPECT_EQ(badKey.httpStatus, 400);
+    EXPECT_EQ(badKey.message, "Bad request: the value of '\\xFF\\xC3' is badly escaped.");
+    EXPECT_EQ(parse(envelopeText(badKey))["message"].asString(), badKey.message);
+
+    const Reply badMethod = _router->handle(
+        "G\xff"
+        "ET",
+        tokenTarget("p", "t"), 0);
+    EXPECT_EQ(badMethod.httpStatus, 405);
+    EXPECT_EQ(badMethod.reason, "method G\\xFFET");
+}
+
 TEST(ServiceStore, MigratesOnceAndRefusesANewerSchema) {
     servicetest::TempDir dir;
     const std::string path = dir.file("s.db");

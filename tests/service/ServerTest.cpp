@@ -1,10 +1,19 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/json.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -28,10 +37,27 @@ Json::Value parse(const std::string& text) {
 }
 
 std::string readAll(const std::string& path) {
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// Sends `request` as it is to a plain-HTTP port and gives what came back before the close.
+std::string rawExchange(int port, const std::string& request) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, got);
+    }
+    close(fd);
+    return answer;
 }
 
 // The real service over HTTPS on a loopback port; its log lines kept for the test.
@@ -68,6 +94,15 @@ protected:
     std::vector<std::string> lines() {
         std::lock_guard<std::mutex> lock(_linesMutex);
         return _lines;
+    }
+    // The logged requests answered with `http`.
+    std::vector<Json::Value> requestsLogged(int http) {
+        std::vector<Json::Value> found;
+        for (const std::string& line : lines()) {
+            const Json::Value entry = parse(line);
+            if (entry["event"] == "request" && entry["http"] == http) found.push_back(entry);
+        }
+        return found;
     }
 
     servicetest::TempDir _dir;
@@ -196,6 +231,162 @@ TEST_F(ServerTest, PlainHttpOnlyOnLoopbackAndHttpsIsVerified) {
     httplib::SSLClient untrusting("127.0.0.1", _service->port());
     untrusting.enable_server_certificate_verification(true);
     EXPECT_FALSE(untrusting.Get("/getNewQuestion"));
+}
+
+// A game that quits at once stops its service right after the start; that stop used to find the
+// accept loop not yet running, do nothing, and hang in the join.
+TEST_F(ServerTest, AStopRightAfterTheStartReturns) {
+    std::atomic<bool> done{false};
+    std::thread runs([&] {
+        for (int i = 0; i < 30; ++i) {
+            WebService service(config(), _log);
+            std::string error;
+            if (!service.start(error)) ADD_FAILURE() << error;
+            service.stop();
+        }
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) {
+        // The hung thread cannot be joined: end the run so that the hang shows as a failure.
+        std::fprintf(stderr, "a WebService stop right after its start hung\n");
+        std::_Exit(1);
+    }
+    runs.join();
+}
+
+// A line the HTTP layer cannot read still gets the envelope, and its raw method reaches the log
+// only as printable text: the log stays one valid JSON object a line.
+TEST_F(ServerTest, ARequestLineOfRawBytesIsRefusedAndLoggedPrintably) {
+    ServiceConfig local = config();
+    local.plainHttp = true;
+    local.databasePath = _dir.file("plain.db");
+    startService(local);
+    const std::string answer =
+        rawExchange(_service->port(),
+                    "G\xff\xfe"
+                    "ET /checkDailyBonus HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    ASSERT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+    EXPECT_EQ(parse(answer.substr(answer.find("\r\n\r\n") + 4))["status"].asInt(), 1);
+    const std::vector<Json::Value> refused = requestsLogged(400);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0]["method"].asString(), "G\\xFF\\xFEET");
+}
+
+// Another program holding the write lock longer than the service waits for it.
+TEST_F(ServerTest, ALockedDatabaseAnswersBusyAndIsServedAgainOnceFree) {
+    std::string error;
+    auto other = Database::open(_dir.file("service.db"), error);
+    ASSERT_TRUE(other && other->runScript("BEGIN EXCLUSIVE")) << error;
+    auto https = client();
+    const auto busy = https->Get(dailyBonusTarget("phone").c_str());
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->status, 503);
+    EXPECT_EQ(busy->get_header_value("Retry-After"), "5");
+    const Json::Value envelope = parse(busy->body);
+    EXPECT_EQ(envelope["status"].asInt(), 2);
+    EXPECT_EQ(envelope["message"].asString(), "The service is busy, please try again in a moment.");
+    EXPECT_EQ(envelope["data"].asString(), "");
+    // Readers are not held up by the writer.
+    const auto question =
+        https->Get(servicetest::signedTarget("/getNewQuestion", {{"level", "1"}}, 1, "checkSum").c_str());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->status, 200);
+
+    ASSERT_TRUE(other->runScript("COMMIT"));
+    const auto freed = https->Get(dailyBonusTarget("phone").c_str());
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(parse(freed->body)["data"]["reward"].asInt(), 5);  // nothing was half-granted
+    const std::vector<Json::Value> failures = requestsLogged(503);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0]["level"].asString(), "error");
+    EXPECT_NE(failures[0]["reason"].asString().find("database is locked"), std::string::npos)
+        << failures[0]["reason"].asString();
+}
+
+// Garbage over the file, or the file cut short, while the service runs: every answer is an
+// envelope, 503 from the first that shows the damage until the file is put back; the restored
+// file is then served again, with its records, by the same process.
+TEST_F(ServerTest, ADamagedDatabaseIsRefusedUntilRestoredAndTheServiceRunsOn) {
+    using Damage = std::function<void(const std::string& path, uintmax_t size)>;
+    const auto garbageFrom = [](uintmax_t offset) -> Damage {
+        return [offset](const std::string& path, uintmax_t size) {
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(static_cast<std::streamoff>(offset));
+            std::mt19937 random(7);
+            for (uintmax_t i = offset; i < size; ++i) file.put(static_cast<char>(random()));
+        };
+    };
+    const auto truncatedTo = [](double part) -> Damage {
+        return [part](const std::string& path, uintmax_t size) {
+            std::filesystem::resize_file(path, static_cast<uintmax_t>(static_cast<double>(size) * part));
+        };
+    };
+    const struct {
+        const char* what;
+        Damage damage;
+    } cases[] = {
+        {"garbage over the whole file", garbageFrom(0)},
+        {"garbage after the header page", garbageFrom(4096)},
+        {"cut to half", truncatedTo(0.5)},
+        {"cut to nothing", truncatedTo(0)},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServiceConfig damaged = config();
+        damaged.databasePath = _dir.file("damaged-" + std::to_string(index++) + ".db");
+        startService(damaged);
+        auto https = client();
+        const auto rewardOf = [&](const std::string& device) {
+            const auto answer = https->Get(dailyBonusTarget(device).c_str());
+            return answer && answer->status == 200 ? parse(answer->body)["data"]["reward"].asInt() : -1;
+        };
+        ASSERT_EQ(rewardOf("phone-A"), 5);
+        std::string error;
+        {
+            auto other = Database::open(damaged.databasePath, error);
+            ASSERT_TRUE(other && other->runScript("PRAGMA wal_checkpoint(TRUNCATE)")) << error;
+        }
+        const std::string backup = readAll(damaged.databasePath);
+        c.damage(damaged.databasePath, backup.size());
+
+        std::vector<int> statuses;
+        for (const std::string& target :
+             {tokenTarget("phone-B", "tok"),
+              servicetest::signedTarget("/getNewQuestion", {{"level", "2"}}, 1, "checkSum"),
+              dailyBonusTarget("phone-B"), dailyBonusTarget("phone-A"), tokenTarget("phone-A", "tok")}) {
+            const auto answer = https->Get(target.c_str());
+            ASSERT_TRUE(answer);
+            const Json::Value envelope = parse(answer->body);
+            EXPECT_EQ(envelope["status"].asInt(), answer->status == 200 ? 0 : 2);
+            statuses.push_back(answer->status);
+        }
+        const auto firstRefusal = std::find(statuses.begin(), statuses.end(), 503);
+        ASSERT_NE(firstRefusal, statuses.end());
+        EXPECT_TRUE(std::all_of(firstRefusal, statuses.end(), [](int status) { return status == 503; }));
+
+        std::ofstream(damaged.databasePath, std::ios::binary | std::ios::trunc) << backup;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the file is checked once a second
+        EXPECT_EQ(rewardOf("phone-A"), 0);                             // its grant came back with the file
+        EXPECT_EQ(rewardOf("phone-C"), 5);
+        EXPECT_FALSE(requestsLogged(503).empty());
+        https.reset();
+        _service->stop();
+    }
+}
+
+// Started on a file that is no database, the service says so and serves nothing.
+TEST_F(ServerTest, StartingOnADamagedFileFailsClearly) {
+    ServiceConfig damaged = config();
+    damaged.databasePath = _dir.file("garbage.db");
+    std::ofstream(damaged.databasePath, std::ios::binary) << std::string(8192, '\x5a');
+    WebService service(damaged, _log);
+    std::string error;
+    EXPECT_FALSE(service.start(error));
+    EXPECT_NE(error.find("file is not a database"), std::string::npos) << error;
 }
 
 }  // namespace

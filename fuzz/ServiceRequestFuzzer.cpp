@@ -1,0 +1,335 @@
+// One request to the web service, as its router answers it: query parsing, the checksum check
+// and the four paths, on a database file of this process (no sockets).
+//
+// Input: an optional "+" (sign the request: the harness puts the right checksum in, so the
+// fuzzer reaches what lies behind the check), an optional method and a blank, then the target.
+//   +GET /checkDailyBonus?uuid=a&...&checksum=
+//   /updateRemoteToken?uuid=a&token=b&checksum=0123...
+#include <json/json.h>
+#include <openssl/evp.h>
+
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "service/Database.h"
+#include "service/RequestRouter.h"
+#include "service/ServiceStore.h"
+
+namespace {
+
+// Its own salt: the seeds' checksums are made with it, whatever the build's setting.
+const char* const kSalt = "FuzzSalt0001";
+constexpr std::time_t kNow = 1798150000;  // a fixed day: a second grant of it is always a fault
+constexpr int kReward = 5;
+
+// What the game signs, written out here on its own so that the router's table is checked too.
+struct Signing {
+    const char* path;
+    std::vector<const char*> signedKeys;
+    const char* checksumKey;
+};
+const Signing kSignings[] = {
+    {"/checkDailyBonus",
+     {"uuid", "platform", "appVer", "buildVer", "os", "deviceName", "jailBroken"},
+     "checksum"},
+    {"/updateRemoteToken", {"uuid", "token"}, "checksum"},
+    {"/checkFoInstallApps", {"uuid", "platform"}, "checksum"},
+    {"/getNewQuestion", {"level"}, "checkSum"},
+};
+
+const Signing* signingOf(const std::string& path) {
+    for (const Signing& signing : kSignings) {
+        if (path == signing.path) return &signing;
+    }
+    return nullptr;
+}
+
+std::string md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// A second, plain reading of a query: the first value of each key, percent-decoded; nullopt for
+// a pair this reading cannot decode (the router must refuse those anyway).
+std::optional<std::vector<std::pair<std::string, std::string>>> decodePairs(const std::string& query) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::stringstream stream(query);
+    std::string pair;
+    while (std::getline(stream, pair, '&')) {
+        const size_t equals = pair.find('=');
+        if (equals == std::string::npos) return std::nullopt;
+        std::string parts[2] = {pair.substr(0, equals), pair.substr(equals + 1)};
+        for (std::string& part : parts) {
+            std::string decoded;
+            for (size_t i = 0; i < part.size(); ++i) {
+                if (part[i] != '%') {
+                    decoded += part[i];
+                    continue;
+                }
+                if (i + 2 >= part.size()) return std::nullopt;
+                const int high = hexDigit(part[i + 1]), low = hexDigit(part[i + 2]);
+                if (high < 0 || low < 0) return std::nullopt;
+                decoded += static_cast<char>(high * 16 + low);
+                i += 2;
+            }
+            part = decoded;
+        }
+        pairs.emplace_back(parts[0], parts[1]);
+    }
+    return pairs;
+}
+
+const std::string* firstValue(const std::vector<std::pair<std::string, std::string>>& pairs,
+                              const std::string& key) {
+    for (const auto& [name, value] : pairs) {
+        if (name == key) return &value;
+    }
+    return nullptr;
+}
+
+struct Target {
+    std::string path, query;
+};
+
+Target split(const std::string& target) {
+    const size_t mark = target.find('?');
+    if (mark == std::string::npos) return {target, ""};
+    return {target.substr(0, mark), target.substr(mark + 1)};
+}
+
+// The text the checksum covers, when the target names a path and every signed key.
+std::optional<std::string> signedText(const Signing& signing,
+                                      const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string text;
+    for (const char* key : signing.signedKeys) {
+        const std::string* value = firstValue(pairs, key);
+        if (!value) return std::nullopt;
+        text += *value;
+    }
+    return text;
+}
+
+// Whether the target carries the right checksum (either letter case) for its path.
+bool carriesRightChecksum(const std::string& target) {
+    const Target parts = split(target);
+    const Signing* signing = signingOf(parts.path);
+    const auto pairs = decodePairs(parts.query);
+    if (!signing || !pairs) return false;
+    const auto text = signedText(*signing, *pairs);
+    const std::string* received = firstValue(*pairs, signing->checksumKey);
+    if (!text || !received) return false;
+    std::string lower = *received;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == md5Hex(kSalt + *text);
+}
+
+// The target with its checksum pairs replaced by the right one; unchanged when it cannot be signed.
+std::string signTarget(const std::string& target) {
+    const Target parts = split(target);
+    const Signing* signing = signingOf(parts.path);
+    const auto pairs = decodePairs(parts.query);
+    if (!signing || !pairs) return target;
+    const auto text = signedText(*signing, *pairs);
+    if (!text) return target;
+    std::string kept;
+    std::stringstream stream(parts.query);
+    std::string pair;
+    const std::string checksumPrefix = std::string(signing->checksumKey) + "=";
+    while (std::getline(stream, pair, '&')) {
+        if (pair.rfind(checksumPrefix, 0) == 0) continue;
+        kept += pair + "&";
+    }
+    return parts.path + "?" + kept + checksumPrefix + md5Hex(kSalt + *text);
+}
+
+bool isUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+Json::Value parseJson(const std::string& text, bool& parsed) {
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    builder["strictRoot"] = true;
+    builder["failIfExtra"] = true;
+    std::string errors;
+    std::istringstream stream(text);
+    parsed = Json::parseFromStream(builder, stream, &root, &errors);
+    return root;
+}
+
+// What every answer promises: an envelope the game reads, its status and HTTP code agreeing.
+// Gives the parsed envelope.
+Json::Value requireWellFormed(const service::Reply& reply) {
+    const std::string text = service::envelopeText(reply);
+    fuzz::require(isUtf8(text));
+    fuzz::require(isUtf8(reply.reason));  // it goes into the JSON log line
+    bool parsed = false;
+    const Json::Value envelope = parseJson(text, parsed);
+    fuzz::require(parsed && envelope.isObject() && envelope.size() == 3);
+    fuzz::require(envelope["status"].isInt() && envelope["message"].isString() && envelope.isMember("data"));
+    const int status = envelope["status"].asInt();
+    fuzz::require(status >= 0 && status <= 2);
+    if (status == 0) {
+        fuzz::require(reply.httpStatus == 200 && envelope["data"].isObject() && envelope["message"] == "");
+    } else {
+        fuzz::require(envelope["data"] == "" && !envelope["message"].asString().empty());
+        fuzz::require(reply.httpStatus == 200 || reply.httpStatus == 400 || reply.httpStatus == 404 ||
+                      reply.httpStatus == 405);  // a healthy database never fails a request
+    }
+    return envelope;
+}
+
+struct Fixture {
+    std::string databasePath;
+    std::unique_ptr<service::ServiceStore> store;
+    std::unique_ptr<service::RequestRouter> router;
+    std::unique_ptr<service::Database> observer;  // a second connection, to see what changed
+
+    void open() {
+        databasePath = (fuzz::scratchDirectory("service") / "service.db").string();
+        std::string error;
+        store = service::ServiceStore::open(databasePath, error);
+        fuzz::require(store != nullptr);
+        service::ServiceSettings settings;
+        settings.checksumSalt = kSalt;
+        settings.dailyReward = kReward;
+        // Limits small enough for the fuzzer's inputs to reach them.
+        settings.maxTargetBytes = 1024;
+        settings.maxValueBytes = 256;
+        router = std::make_unique<service::RequestRouter>(settings, *store, [] { return kNow; });
+        observer = service::Database::open(databasePath, error);
+        fuzz::require(observer != nullptr);
+    }
+    // Changes committed by the store's connection since the observer last looked.
+    int64_t dataVersion() {
+        const auto rows = observer->query("PRAGMA data_version");
+        fuzz::require(rows && rows->size() == 1);
+        return std::get<int64_t>(rows->front().front());
+    }
+    int64_t count(const std::string& sql, const std::vector<service::Database::Value>& values) {
+        const auto rows = observer->query(sql, values);
+        fuzz::require(rows && rows->size() == 1);
+        return std::get<int64_t>(rows->front().front());
+    }
+    // Each input starts from no devices: a grant is then always the device's first of the day.
+    void forget() {
+        fuzz::require(
+            observer->runScript("DELETE FROM devices; DELETE FROM daily_bonus_grants; "
+                                "DELETE FROM push_tokens;"));
+    }
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+struct Request {
+    bool sign = false;
+    std::string method = "GET";
+    std::string target;
+};
+
+Request readRequest(const std::string& text) {
+    Request request;
+    size_t at = 0;
+    if (!text.empty() && text[0] == '+') {
+        request.sign = true;
+        at = 1;
+    }
+    const size_t blank = text.find(' ', at);
+    if (blank != std::string::npos && text[at] != '/') {
+        request.method = text.substr(at, blank - at);
+        at = blank + 1;
+    }
+    request.target = text.substr(at);
+    return request;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceLogs();
+    fixture().open();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Fixture& f = fixture();
+    Request request = readRequest(fuzz::textOf(data, size));
+    if (request.sign) request.target = signTarget(request.target);
+    const bool rightChecksum = carriesRightChecksum(request.target);
+
+    const int64_t before = f.dataVersion();
+    const service::Reply reply = f.router->handle(request.method, request.target, 0);
+    const Json::Value envelope = requireWellFormed(reply);
+    const bool changed = f.dataVersion() != before;
+    const std::string path = split(request.target).path;
+
+    // Path of the log: one of the four, or nothing of the caller's.
+    const std::string logged = service::RequestRouter::loggablePath(request.target);
+    fuzz::require(logged == "-" || (signingOf(logged) && logged == path));
+
+    // Without the right checksum nothing is recorded and nothing granted.
+    if (!rightChecksum) {
+        fuzz::require(!changed);
+        fuzz::require(envelope["status"].asInt() != 0);
+    }
+    const bool ok = envelope["status"].asInt() == 0;
+    if (changed) fuzz::require(ok && request.method == "GET");
+    if (ok && path == "/checkDailyBonus") {
+        const int reward = envelope["data"]["reward"].asInt();
+        fuzz::require(reward == kReward);  // every input starts from a device never seen
+        const auto pairs = decodePairs(split(request.target).query);
+        fuzz::require(pairs.has_value());
+        const std::string* uuid = firstValue(*pairs, "uuid");
+        fuzz::require(uuid != nullptr);
+        const std::string& device = *uuid;
+        fuzz::require(f.count("SELECT count(*) FROM daily_bonus_grants WHERE device_id = ?1", {device}) == 1);
+        fuzz::require(f.count("SELECT count(*) FROM devices WHERE device_id = ?1", {device}) == 1);
+        // The same request again, the same day: never a second grant.
+        const service::Reply again = f.router->handle(request.method, request.target, 0);
+        const Json::Value second = requireWellFormed(again);
+        fuzz::require(second["status"].asInt() == 0 && second["data"]["reward"].asInt() == 0);
+        fuzz::require(f.count("SELECT count(*) FROM daily_bonus_grants WHERE device_id = ?1", {device}) == 1);
+    }
+    if (ok && path == "/updateRemoteToken") {
+        const auto pairs = decodePairs(split(request.target).query);
+        fuzz::require(pairs.has_value());
+        const std::string *uuid = firstValue(*pairs, "uuid"), *token = firstValue(*pairs, "token");
+        fuzz::require(uuid != nullptr && token != nullptr);
+        fuzz::require(f.count("SELECT count(*) FROM push_tokens WHERE device_id = ?1 AND token = ?2",
+                              {*uuid, *token}) == 1);
+    }
+    if (changed) f.forget();
+    return 0;
+}
