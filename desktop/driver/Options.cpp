@@ -119,6 +119,13 @@ const std::vector<OptionRule>& optionTable() {
              o.resourcesDir = v;
              return requireNonEmpty("--resources", v);
          }},
+        {"--renderer", true,
+         [](Options& o, const std::string& v) {
+             o.renderer = v;
+             return v == "auto" || v == "gpu" || v == "software"
+                        ? std::string()
+                        : "--renderer wants auto, gpu or software, not '" + v + "'";
+         }},
     };
     return table;
 }
@@ -248,6 +255,9 @@ std::string usageText() {
            "  --no-service          use no web service: requests fail as without a network\n"
            "  --resources DIR       the game's pictures, sounds and fonts (default\n"
            "                        $OVIVOLLEY_RESOURCES, else the build's resources)\n"
+           "  --renderer WHICH      what draws: gpu (OpenGL), software (SDL's software renderer,\n"
+           "                        no GL loaded) or auto (default: the GPU when it is a hardware\n"
+           "                        one, else software)\n"
            "  --help, --version     this text; the version\n"
            "Values may also be given as --option=VALUE.\n"
            "\n"

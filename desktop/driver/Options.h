@@ -22,6 +22,7 @@ struct Options {
     std::string serviceUrl;  // empty: the embedded service (unless noService)
     bool noService = false;
     std::string resourcesDir;  // empty: OVIVOLLEY_RESOURCES, then the built-in path
+    std::string renderer = "auto";  // auto, gpu or software
     bool help = false;
     bool version = false;
 };

@@ -72,6 +72,9 @@ engine::AppConfig Session::appConfig() {
         config.windowWidth = std::max(1, config.windowWidth / shrink);
         config.windowHeight = std::max(1, config.windowHeight / shrink);
     }
+    config.renderer = options.renderer == "gpu"        ? engine::RendererChoice::GPU
+                      : options.renderer == "software" ? engine::RendererChoice::SOFTWARE
+                                                       : engine::RendererChoice::AUTO;
     config.onBackgroundChanged = [this](bool background) {
         if (background) {
             _delegate.applicationDidEnterBackground();

@@ -235,6 +235,7 @@ void Director::render() {
         if (t < half && _transition->outgoing) shown = _transition->outgoing.get();
         overlay = static_cast<float>(t < half ? t / half : 1 - (t - half) / half);
     }
+    _renderer->setPixelGrid(PixelGrid::of(_view));
     if (shown) shown->visit(*_renderer, AffineTransform::IDENTITY);
     if (overlay > 0) {
         const auto alpha = static_cast<uint8_t>(std::clamp(overlay, 0.0f, 1.0f) * 255 + 0.5f);

@@ -37,7 +37,7 @@ bool Application::init(const AppConfig& config) {
     display.width = config.windowWidth;
     display.height = config.windowHeight;
     display.title = config.title;
-    display.forceSoftware = config.forceSoftwareRenderer;
+    display.renderer = config.renderer;
     _display = Display::open(display, Director::getInstance()->getView());
     if (!_display) return false;
     updateFrameSize();
@@ -67,7 +67,12 @@ void Application::handleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED: leaveBackground(); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSize();
+                    _display->backend().forceFullFrame();
+                    break;
+                // The window system lost what the window showed.
+                case SDL_WINDOWEVENT_EXPOSED: _display->backend().forceFullFrame(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: _input.cancelAll(director); break;
                 default: break;
             }
@@ -88,6 +93,7 @@ void Application::leaveBackground() {
     if (!_background) return;
     _background = false;
     _display->backend().setDrawing(!_display->isHeadless());
+    _display->backend().forceFullFrame();
     if (_audioStarted) AudioEngine::shared().resumeAll();
     // The time away is not caught up in logic frames.
     _step.reset();

@@ -21,7 +21,7 @@ struct AppConfig {
     int windowWidth = 360, windowHeight = 640;
     std::string title = "Ovivolley";
     bool audio = true;
-    bool forceSoftwareRenderer = false;  // headless only
+    RendererChoice renderer = RendererChoice::AUTO;
     // Told when the program goes to the background (true) and comes back (false).
     std::function<void(bool background)> onBackgroundChanged;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/GpuProbe.h"
 
 namespace engine {
 namespace {
@@ -36,11 +37,13 @@ void pinLoadedGlLibraries() {
 std::unique_ptr<Display> Display::open(const DisplayConfig& config, const View& view) {
     std::unique_ptr<Display> display(new Display());
     display->_headless = config.headless;
+    const bool gpu = config.renderer == RendererChoice::GPU ||
+                     (config.renderer == RendererChoice::AUTO && mayHaveHardwareGl());
     bool opened = false;
     if (!config.headless) {
-        opened = display->openWindow(config);
+        opened = display->openWindow(config, gpu);
     } else {
-        opened = (!config.forceSoftware && display->openOffscreenAccelerated(config)) || display->openSoftwareSurface(config);
+        opened = (gpu && display->openOffscreenAccelerated(config)) || display->openSoftwareSurface(config);
     }
     if (!opened) return nullptr;
     display->finish(view);
@@ -55,9 +58,11 @@ Display::~Display() {
     if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Display::openWindow(const DisplayConfig& config) {
+bool Display::openWindow(const DisplayConfig& config, bool gpu) {
     // A headless display earlier in the process forced the offscreen driver; a window wants the real one.
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    // The software renderer draws on the window's own buffer, never on a GL texture standing in for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("display: cannot start video: %s", SDL_GetError());
         return false;
@@ -68,20 +73,53 @@ bool Display::openWindow(const DisplayConfig& config) {
         log("display: video already runs offscreen, cannot open a window");
         return false;
     }
+    if (gpu && openGpuWindow(config)) return true;
+    return openSoftwareWindow(config);
+}
+
+bool Display::openGpuWindow(const DisplayConfig& config) {
     _window.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                    config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL));
+    if (_window) {
+        _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    }
+    if (!_renderer) {
+        log("display: no GPU renderer for a %d x %d window (%s); drawing in software", config.width, config.height,
+            SDL_GetError());
+        closeWindow();
+        return false;
+    }
+    pinLoadedGlLibraries();
+    // A GL that rasterises on the CPU costs several times what drawing without it does.
+    if (const std::string_view name = currentGlRenderer(); config.renderer == RendererChoice::AUTO && isSoftwareGlRenderer(name)) {
+        log("display: the only GL here is a software one (%.*s); drawing in software", static_cast<int>(name.size()),
+            name.data());
+        closeWindow();
+        return false;
+    }
+    _presentMode = PresentMode::RENDERER;
+    return true;
+}
+
+bool Display::openSoftwareWindow(const DisplayConfig& config) {
+    _window.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                   config.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!_window) {
         log("display: cannot open a %d x %d window: %s", config.width, config.height, SDL_GetError());
         return false;
     }
-    _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!_renderer) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!_renderer) {
         log("display: no renderer for the window: %s", SDL_GetError());
         return false;
     }
-    pinLoadedGlLibraries();
+    _presentMode = PresentMode::WINDOW_SURFACE;
     return true;
+}
+
+void Display::closeWindow() {
+    _renderer.reset();
+    _window.reset();
 }
 
 bool Display::openOffscreenAccelerated(const DisplayConfig& config) {
@@ -117,7 +155,8 @@ void Display::finish(const View& view) {
     SDL_GetRendererInfo(_renderer.get(), &info);
     _rendererName = info.name ? info.name : "";
     _accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-    _backend = std::make_unique<SdlRenderBackend>(_renderer.get(), view);
+    _backend = std::make_unique<SdlRenderBackend>(_renderer.get(), view, _headless ? PresentMode::NONE : _presentMode,
+                                                  _window.get());
     // A headless target draws only the frames that are captured.
     _backend->setDrawing(!_headless);
     _backend->setPresenting(_window && !_headless);

@@ -11,18 +11,22 @@ namespace engine {
 
 class View;
 
+// Which renderer draws: `AUTO` takes the GPU when there is a hardware one and SDL's software
+// renderer otherwise (a software GL would cost far more than drawing without it).
+enum class RendererChoice { AUTO, GPU, SOFTWARE };
+
 struct DisplayConfig {
     bool headless = false;
     // A window's size in logical (window) pixels; a headless target's size in frame pixels.
     int width = 360, height = 640;
     std::string title = "Ovivolley";
-    // Headless only: skip the accelerated renderer, as on a machine without GL.
-    bool forceSoftware = false;
+    RendererChoice renderer = RendererChoice::AUTO;
 };
 
-// Where frames go: a resizable HiDPI window with the accelerated renderer, or, headless, SDL's
-// offscreen video driver with the same renderer — or SDL's software renderer on a surface when no
-// GL is there. Owns the SDL objects and the backend drawing into them.
+// Where frames go: a resizable HiDPI window, drawn by the GPU (OpenGL) or by SDL's software
+// renderer on the window's own buffer; or, headless, SDL's offscreen video driver with the GPU
+// renderer, or the software renderer on a surface. Owns the SDL objects and the backend drawing
+// into them.
 class Display {
 public:
     // Null (and one log line) when no target can be made.
@@ -44,7 +48,10 @@ public:
 
 private:
     Display() = default;
-    bool openWindow(const DisplayConfig& config);
+    bool openWindow(const DisplayConfig& config, bool gpu);
+    bool openGpuWindow(const DisplayConfig& config);
+    bool openSoftwareWindow(const DisplayConfig& config);
+    void closeWindow();
     bool openOffscreenAccelerated(const DisplayConfig& config);
     bool openSoftwareSurface(const DisplayConfig& config);
     void finish(const View& view);
@@ -52,6 +59,7 @@ private:
     bool _videoStarted = false;
     bool _headless = false;
     bool _accelerated = false;
+    PresentMode _presentMode = PresentMode::NONE;
     std::string _rendererName;
     sdl::WindowPtr _window;
     sdl::SurfacePtr _surface;

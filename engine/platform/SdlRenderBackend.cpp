@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/Log.h"
 #include "engine/director/View.h"
@@ -10,6 +11,12 @@
 
 namespace engine {
 namespace {
+
+// Draw-list vertices go to SDL as they are.
+static_assert(sizeof(PixelVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(PixelVertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(PixelVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(PixelVertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 // What a Texture's backend slot holds: the SDL copy of its pixels, freed only while the backend
 // that made it (and so its renderer) is alive. SDL frees every texture of a renderer with it.
@@ -25,15 +32,20 @@ bool sameOwner(const std::weak_ptr<int>& a, const std::shared_ptr<int>& b) {
     return !a.expired() && !a.owner_before(b) && !b.owner_before(a);
 }
 
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect out{};
-    if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
-    return out;
+SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// SDL's software renderer draws a pair of triangles forming an upright rectangle as a picture
+// copy, reading only two corners' texture places: a picture stored turned in its sheet would come
+// out unturned. Such a quad is drawn as four triangles about its centre, which it leaves alone.
+bool hasTurnedTexture(const PixelVertex* quad) {
+    // Bottom-left, bottom-right, top-left, top-right: upright means u follows x and v follows y.
+    return quad[0].v != quad[1].v || quad[0].u != quad[2].u;
 }
 
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, const View& view) : _renderer(renderer), _view(view) {}
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, const View& view, PresentMode present, SDL_Window* window)
+    : _renderer(renderer), _view(view), _presentMode(present), _window(window) {}
 
 SdlRenderBackend::~SdlRenderBackend() = default;
 
@@ -47,32 +59,33 @@ void SdlRenderBackend::updateMapping() {
     SDL_GetRendererOutputSize(_renderer, &outW, &outH);
     const Size frame = _view.getFrameSize();
     // The view speaks frame pixels; should the target differ in size, stretch to it.
-    const float fx = frame.width > 0 ? outW / frame.width : 1;
-    const float fy = frame.height > 0 ? outH / frame.height : 1;
+    const float fx = frame.width > 0 ? static_cast<float>(outW) / frame.width : 1;
+    const float fy = frame.height > 0 ? static_cast<float>(outH) / frame.height : 1;
     const Rect& viewport = _view.getViewportRect();
     const float designHeight = _view.getDesignResolutionSize().height;
-    _mapping.sx = _view.getScaleX() * fx;
-    _mapping.sy = _view.getScaleY() * fy;
-    _mapping.tx = viewport.origin.x * fx;
-    _mapping.ty = (viewport.origin.y + designHeight * _view.getScaleY()) * fy;
+    Mapping mapping;
+    mapping.sx = _view.getScaleX() * fx;
+    mapping.sy = _view.getScaleY() * fy;
+    mapping.tx = viewport.origin.x * fx;
+    mapping.ty = (viewport.origin.y + designHeight * _view.getScaleY()) * fy;
 
+    const PixelRect output{0, 0, outW, outH};
+    const PixelRect port{static_cast<int>(std::lround(viewport.origin.x * fx)),
+                         static_cast<int>(std::lround(viewport.origin.y * fy)),
+                         static_cast<int>(std::lround(viewport.size.width * fx)),
+                         static_cast<int>(std::lround(viewport.size.height * fy))};
+    // Another size or scale: what is on screen no longer matches any list.
+    if (!(mapping == _mapping) || !(output == _output)) _fullFrameForced = true;
+    _mapping = mapping;
+    _output = output;
     // Letterbox bars stay black: nothing is drawn outside the design area's viewport.
-    const SDL_Rect output{0, 0, outW, outH};
-    const SDL_Rect port{static_cast<int>(std::lround(viewport.origin.x * fx)),
-                        static_cast<int>(std::lround(viewport.origin.y * fy)),
-                        static_cast<int>(std::lround(viewport.size.width * fx)),
-                        static_cast<int>(std::lround(viewport.size.height * fy))};
-    _viewportClip = intersect(output, port);
+    _viewportClip = output.intersection(port);
 }
 
 void SdlRenderBackend::beginFrame() {
-    _geometryCalls = 0;
     updateMapping();
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    applyClip(nullptr);
+    _next.clear();
+    _clip = _viewportClip;
 }
 
 SDL_Texture* SdlRenderBackend::uploadedTexture(Texture* texture) {
@@ -100,63 +113,174 @@ SDL_Texture* SdlRenderBackend::uploadedTexture(Texture* texture) {
 }
 
 void SdlRenderBackend::drawTriangles(const TrianglesCommand& command) {
-    if (_clippedAway || command.indices.empty()) return;
-    SDL_Texture* sdlTexture = nullptr;
-    if (command.texture) {
-        sdlTexture = uploadedTexture(command.texture.get());
-        if (!sdlTexture) return;  // already logged; drawing it untextured would be a lie
-    }
-    if (sdlTexture != _batchSdlTexture) {
-        flush();
-        _batchTexture = command.texture;
-        _batchSdlTexture = sdlTexture;
-    }
-    const int base = static_cast<int>(_batchVertices.size());
+    if (_clip.isEmpty() || command.indices.empty()) return;
+    _mapped.clear();
+    _mapped.reserve(command.vertices.size());
     for (const Vertex& v : command.vertices) {
-        _batchVertices.push_back({_mapping.apply(v.position), {v.color.r, v.color.g, v.color.b, v.color.a},
-                                  {v.texCoord.x, v.texCoord.y}});
+        _mapped.push_back({_mapping.tx + v.position.x * _mapping.sx, _mapping.ty - v.position.y * _mapping.sy,
+                           v.color.r, v.color.g, v.color.b, v.color.a, v.texCoord.x, v.texCoord.y});
     }
-    for (uint16_t index : command.indices) _batchIndices.push_back(base + index);
+    _next.add(command.texture.get(), _clip, _mapped, command.indices);
+}
+
+void SdlRenderBackend::setClipRect(const Rect* worldRect) {
+    if (!worldRect) {
+        _clip = _viewportClip;
+        return;
+    }
+    const float ax = _mapping.tx + worldRect->getMinX() * _mapping.sx, ay = _mapping.ty - worldRect->getMinY() * _mapping.sy;
+    const float bx = _mapping.tx + worldRect->getMaxX() * _mapping.sx, by = _mapping.ty - worldRect->getMaxY() * _mapping.sy;
+    const int x0 = static_cast<int>(std::lround(std::min(ax, bx))), x1 = static_cast<int>(std::lround(std::max(ax, bx)));
+    const int y0 = static_cast<int>(std::lround(std::min(ay, by))), y1 = static_cast<int>(std::lround(std::max(ay, by)));
+    _clip = PixelRect{x0, y0, x1 - x0, y1 - y0}.intersection(_viewportClip);
+}
+
+void SdlRenderBackend::endFrame() {
+    const bool capture = _captureRequested;
+    Damage damage;
+    if (_fullFrameForced || capture) {
+        damage.full = true;
+    } else {
+        damage = findDamage(_shown, _next, _output);
+    }
+    if (damage.isNone()) {
+        // The screen already shows this frame.
+        ++_stats.unchangedFrames;
+        _next.clear();
+        return;
+    }
+    if (!keepsPixels()) damage = Damage{true, {}};
+    rasterise(damage);
+    if (capture) finishCapture();
+    present(damage);
+    _shown.swap(_next);
+    _next.clear();
+    _fullFrameForced = false;
+    ++_stats.presentedFrames;
+    _stats.lastDrawnPixels = damage.area(_output);
+    _stats.lastDamage = std::move(damage);
+}
+
+// A GPU window loses its back buffer at every present, so its frames are kept in a texture.
+bool SdlRenderBackend::keepsPixels() {
+    if (_presentMode != PresentMode::RENDERER || !_presenting) return true;
+    if (_canvas && _canvasSize == _output) return true;
+    _canvas.reset();
+    if (_canvasFailed || _output.isEmpty()) return false;
+    _canvas.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _output.w, _output.h));
+    if (!_canvas) {
+        // Every frame is then drawn whole.
+        log("render: no texture to keep frames in (%s); frames are drawn whole", SDL_GetError());
+        _canvasFailed = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(_canvas.get(), SDL_BLENDMODE_NONE);
+    _canvasSize = _output;
+    _fullFrameForced = true;
+    return true;
+}
+
+void SdlRenderBackend::rasterise(const Damage& damage) {
+    _geometryCalls = 0;
+    if (_canvas) SDL_SetRenderTarget(_renderer, _canvas.get());
+    if (damage.full) {
+        drawRegion(_output);
+    } else {
+        for (const PixelRect& region : damage.rects) drawRegion(region);
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SdlRenderBackend::drawRegion(const PixelRect& region) {
+    const SDL_Rect rect = toSdl(region);
+    SDL_RenderSetClipRect(_renderer, &rect);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(_renderer, &rect);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : _next.items()) {
+        if (!item.bounds.intersects(region)) continue;
+        SDL_Texture* texture = nullptr;
+        if (item.texture) {
+            texture = uploadedTexture(item.texture.get());
+            if (!texture) continue;  // already logged; drawing it untextured would be a lie
+        }
+        addToBatch(item, texture, item.clip.intersection(region));
+    }
+    flush();
+}
+
+void SdlRenderBackend::addToBatch(const DrawItem& item, SDL_Texture* texture, const PixelRect& clip) {
+    if (texture != _batchTexture || !(clip == _batchClip)) {
+        flush();
+        _batchTexture = texture;
+        _batchClip = clip;
+    }
+    const auto vertices = _next.verticesOf(item);
+    const auto indices = _next.indicesOf(item);
+    const int base = static_cast<int>(_batchVertices.size());
+    const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
+    _batchVertices.insert(_batchVertices.end(), sdlVertices, sdlVertices + vertices.size());
+    const bool quads = vertices.size() % 4 == 0 && indices.size() == vertices.size() / 4 * 6;
+    if (!texture || !quads) {
+        for (uint16_t index : indices) _batchIndices.push_back(base + index);
+        return;
+    }
+    for (size_t q = 0, i = 0; q < vertices.size(); q += 4, i += 6) {
+        if (!hasTurnedTexture(vertices.data() + q)) {
+            for (size_t k = i; k < i + 6; ++k) _batchIndices.push_back(base + indices[k]);
+            continue;
+        }
+        const PixelVertex* c = vertices.data() + q;
+        PixelVertex centre = c[0];
+        centre.x = (c[0].x + c[3].x) / 2, centre.y = (c[0].y + c[3].y) / 2;
+        centre.u = (c[0].u + c[3].u) / 2, centre.v = (c[0].v + c[3].v) / 2;
+        const int middle = static_cast<int>(_batchVertices.size());
+        _batchVertices.push_back(*reinterpret_cast<const SDL_Vertex*>(&centre));
+        const int first = base + static_cast<int>(q);
+        const int ring[4] = {first, first + 1, first + 3, first + 2};  // around the quad
+        for (int k = 0; k < 4; ++k) _batchIndices.insert(_batchIndices.end(), {ring[k], ring[(k + 1) % 4], middle});
+    }
 }
 
 void SdlRenderBackend::flush() {
     if (!_batchIndices.empty()) {
-        SDL_RenderGeometry(_renderer, _batchSdlTexture, _batchVertices.data(), static_cast<int>(_batchVertices.size()),
+        const SDL_Rect clip = toSdl(_batchClip);
+        SDL_RenderSetClipRect(_renderer, &clip);
+        SDL_RenderGeometry(_renderer, _batchTexture, _batchVertices.data(), static_cast<int>(_batchVertices.size()),
                            _batchIndices.data(), static_cast<int>(_batchIndices.size()));
         ++_geometryCalls;
     }
     _batchVertices.clear();
     _batchIndices.clear();
-    _batchTexture.reset();
-    _batchSdlTexture = nullptr;
+    _batchTexture = nullptr;
 }
 
-void SdlRenderBackend::setClipRect(const Rect* worldRect) {
-    flush();
-    if (!worldRect) {
-        applyClip(nullptr);
-        return;
+void SdlRenderBackend::present(const Damage& damage) {
+    if (_canvas) SDL_SetRenderTarget(_renderer, nullptr);
+    if (!_presenting) return;
+    switch (_presentMode) {
+        case PresentMode::NONE: return;
+        case PresentMode::RENDERER:
+            if (_canvas) {
+                SDL_RenderSetClipRect(_renderer, nullptr);
+                SDL_RenderCopy(_renderer, _canvas.get(), nullptr, nullptr);
+            }
+            SDL_RenderPresent(_renderer);
+            return;
+        case PresentMode::WINDOW_SURFACE: {
+            SDL_RenderFlush(_renderer);
+            if (damage.full) {
+                SDL_UpdateWindowSurface(_window);
+                return;
+            }
+            std::vector<SDL_Rect> rects;
+            rects.reserve(damage.rects.size());
+            for (const PixelRect& r : damage.rects) rects.push_back(toSdl(r));
+            SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size()));
+            return;
+        }
     }
-    const SDL_FPoint a = _mapping.apply(worldRect->origin);
-    const SDL_FPoint b = _mapping.apply({worldRect->getMaxX(), worldRect->getMaxY()});
-    const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
-    const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
-    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    applyClip(&rect);
-}
-
-void SdlRenderBackend::applyClip(const SDL_Rect* rect) {
-    const SDL_Rect clip = rect ? intersect(*rect, _viewportClip) : _viewportClip;
-    // An empty scissor means "draw nothing", which not every SDL renderer honours the same way.
-    _clippedAway = clip.w <= 0 || clip.h <= 0;
-    if (!_clippedAway) SDL_RenderSetClipRect(_renderer, &clip);
-}
-
-void SdlRenderBackend::endFrame() {
-    flush();
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    if (_captureRequested) finishCapture();
-    if (_presenting) SDL_RenderPresent(_renderer);
 }
 
 void SdlRenderBackend::finishCapture() {

@@ -7,6 +7,9 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/RefPtr.h"
+#include "engine/platform/SdlHandles.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderBackend.h"
 
@@ -15,16 +18,36 @@ namespace engine {
 class Texture;
 class View;
 
-// Draws the renderer's triangles with an SDL_Renderer: world units go to frame pixels through
-// the View, every primitive is a textured or plain-coloured triangle with per-vertex colour, and
-// consecutive triangles of one texture go out as one SDL_RenderGeometry call. Pictures are
-// uploaded on first use into the Texture's backend slot.
+// How a drawn frame reaches the player.
+enum class PresentMode {
+    NONE,            // an offscreen target: frames are only read back
+    RENDERER,        // SDL_RenderPresent (a GPU window: the back buffer is lost at each present)
+    WINDOW_SURFACE,  // the software renderer on the window's own buffer: changed rectangles are shown
+};
+
+// Draws the renderer's triangles with an SDL_Renderer. A frame's commands are first mapped to
+// device pixels (world units through the View) into a draw list; the list is compared with the
+// one on screen and only the rectangles that changed are drawn again, clipped, and shown. A
+// frame that changes nothing is neither drawn nor shown. Consecutive triangles of one texture
+// and clip go out as one SDL_RenderGeometry call. Pictures are uploaded on first use into the
+// Texture's backend slot.
+//
+// Pixels must outlive a frame for partial redraws: a software target keeps them; a GPU window
+// draws into a texture that is copied to the screen, since its back buffer does not keep them.
 //
 // The backend must be destroyed before its SDL_Renderer (textures it uploaded then let go of
 // their SDL copies without touching the dead renderer).
 class SdlRenderBackend : public RenderBackend {
 public:
-    SdlRenderBackend(SDL_Renderer* renderer, const View& view);
+    // What the last frames cost, for tests and benchmarks.
+    struct Stats {
+        uint64_t presentedFrames = 0;  // drawn (some or all of it) and shown or read back
+        uint64_t unchangedFrames = 0;  // asked for pixels, changed nothing: neither drawn nor shown
+        Damage lastDamage;             // of the last presented frame
+        int64_t lastDrawnPixels = 0;   // the area it drew again
+    };
+
+    SdlRenderBackend(SDL_Renderer* renderer, const View& view, PresentMode present, SDL_Window* window = nullptr);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
@@ -32,8 +55,11 @@ public:
     // Ordinary frames are drawn only while this is on (a shown window); a capture is drawn anyway.
     void setDrawing(bool drawing) { _drawing = drawing; }
     bool isDrawing() const { return _drawing; }
-    // A window shows each drawn frame; an offscreen target has nothing to show.
+    // Off: a drawn frame is kept (and can be read back) but not shown.
     void setPresenting(bool presenting) { _presenting = presenting; }
+    // The next drawn frame is drawn and shown whole, changed or not: what the screen shows is
+    // unknown (exposed, resized, back from the background).
+    void forceFullFrame() { _fullFrameForced = true; }
 
     // The next drawn frame is read back whole; with a path it is also written there as PNG.
     void requestCapture(std::string pngPath = {});
@@ -45,6 +71,9 @@ public:
 
     // SDL_RenderGeometry calls of the last drawn frame.
     size_t getGeometryCallCount() const { return _geometryCalls; }
+    const Stats& getStats() const { return _stats; }
+    // The list of the frame on screen.
+    const DrawList& getShownList() const { return _shown; }
 
     bool wantsPixels() const override { return _drawing || _captureRequested; }
     void beginFrame() override;
@@ -55,36 +84,53 @@ public:
 private:
     struct Mapping {
         float sx = 1, sy = 1, tx = 0, ty = 0;  // frame pixel = (tx + x·sx, ty − y·sy)
-        SDL_FPoint apply(const Vec2& p) const { return {tx + p.x * sx, ty - p.y * sy}; }
+        bool operator==(const Mapping&) const = default;
     };
 
     void updateMapping();
     SDL_Texture* uploadedTexture(Texture* texture);
+    bool keepsPixels();
+    void rasterise(const Damage& damage);
+    void drawRegion(const PixelRect& region);
+    void addToBatch(const DrawItem& item, SDL_Texture* texture, const PixelRect& clip);
     void flush();
-    void applyClip(const SDL_Rect* rect);
+    void present(const Damage& damage);
     void finishCapture();
 
     SDL_Renderer* _renderer;
     const View& _view;
+    PresentMode _presentMode;
+    SDL_Window* _window;  // whose surface is drawn on, for WINDOW_SURFACE
     // Textures this backend uploaded hold a weak reference, so they know whether it still lives.
     std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 
     bool _drawing = true;
     bool _presenting = false;
+    bool _fullFrameForced = true;
     bool _captureRequested = false;
     std::string _capturePath;
     RefPtr<Image> _lastCapture;
     bool _lastCaptureSaved = true;
 
     Mapping _mapping;
-    SDL_Rect _viewportClip{};
-    bool _clippedAway = false;
+    PixelRect _output;        // the whole target
+    PixelRect _viewportClip;  // the design area's pixels: letterbox bars stay black
+    PixelRect _clip;          // where the commands now queued may draw
+    std::vector<PixelVertex> _mapped;
 
-    RefPtr<Texture> _batchTexture;
-    SDL_Texture* _batchSdlTexture = nullptr;
+    DrawList _shown;  // on screen
+    DrawList _next;   // being built
+    // A GPU window's frames are drawn here and copied to the screen.
+    sdl::TexturePtr _canvas;
+    PixelRect _canvasSize;
+    bool _canvasFailed = false;
+
+    SDL_Texture* _batchTexture = nullptr;
+    PixelRect _batchClip;
     std::vector<SDL_Vertex> _batchVertices;
     std::vector<int> _batchIndices;
     size_t _geometryCalls = 0;
+    Stats _stats;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/MatrixStack.h"
+#include "engine/render/PixelGrid.h"
 #include "engine/render/RenderCommand.h"
 
 namespace engine {
@@ -21,6 +22,10 @@ public:
     void popClip() { _commands.emplace_back(ClipCommand{false, {}}); }
     // Draws at once; for custom functions that draw during `render`.
     void drawTriangles(const TrianglesCommand& command);
+
+    // The device's pixels, for nodes that move their drawing onto whole pixels.
+    void setPixelGrid(const PixelGrid& grid) { _pixelGrid = grid; }
+    const PixelGrid& getPixelGrid() const { return _pixelGrid; }
 
     // The model-view matrix of immediate drawing; a custom function finds its transform on top.
     MatrixStack& getMatrixStack() { return _matrixStack; }
@@ -43,6 +48,7 @@ private:
     size_t _drawnTriangles = 0;
     std::vector<Rect> _clipStack;
     MatrixStack _matrixStack;
+    PixelGrid _pixelGrid;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <atomic>
+
 #include "engine/core/Frame.h"
 
 namespace engine {
@@ -20,6 +22,8 @@ bool Texture::initWithImage(Image* image) {
     _pixelsWide = image->width();
     _pixelsHigh = image->height();
     _backendHandle.reset();  // stale pixels: the backend uploads again
+    static std::atomic<uint64_t> generations{0};
+    _generation = ++generations;
     return true;
 }
 

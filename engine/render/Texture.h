@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ class Texture : public Ref {
     // In scene units: pixels divided by the content scale factor.
     Size getContentSize() const;
     Image* getImage() const { return _image.get(); }
+    // Changes whenever the pixels do, and differs between textures: a drawing of generation G
+    // looks the same as long as the texture still has G.
+    uint64_t getGeneration() const { return _generation; }
 
     // The backend's uploaded copy; shared_ptr so its deleter frees the GPU object with the texture.
     void setBackendHandle(std::shared_ptr<void> handle) { _backendHandle = std::move(handle); }
@@ -41,6 +45,7 @@ class Texture : public Ref {
     int _pixelsHigh = 0;
     std::shared_ptr<void> _backendHandle;
     std::string _key;
+    uint64_t _generation = 0;
 };
 
 }  // namespace engine

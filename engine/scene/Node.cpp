@@ -10,6 +10,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -396,7 +397,10 @@ Rect Node::getBoundingBox() const {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!_visible) return;
-    const AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
+    AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
+    // A node that carries others moves them by whole pixels: a group drifting a fraction of a
+    // pixel a frame (the sinking grid) then changes the screen once a pixel, all of it at once.
+    if (!_children.empty()) nodeToWorld = renderer.getPixelGrid().snap(nodeToWorld);
     sortAllChildren();
     size_t i = 0;
     const size_t count = _children.size();

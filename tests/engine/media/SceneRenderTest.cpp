@@ -281,7 +281,7 @@ TEST_F(SceneRenderTest, LetterboxBarsStayBlackOnEitherRenderer) {
         config.headless = true;
         config.width = 640;
         config.height = 1136;
-        config.forceSoftware = software;
+        config.renderer = software ? RendererChoice::SOFTWARE : RendererChoice::GPU;
         director().getView().setFrameSize({640, 1136});
         std::unique_ptr<Display> tall = Display::open(config, director().getView());
         ASSERT_NE(tall, nullptr);

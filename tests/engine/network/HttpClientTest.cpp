@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "EngineTestSupport.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/network/HttpClient.h"
 #include "network/LoopbackHttpServer.h"
 
@@ -148,7 +149,8 @@ TEST_F(HttpClientTest, DeliversOnlyInsideAFrameOnTheMainThread) {
     Delivery got;
     HttpClient::getInstance()->send(request(server.url("/a"), "/checkDailyBonus", got));
     // The sender's reference is gone once the pool drains; the client keeps the request alive.
-    director().mainLoop(testing::kFrame);
+    // (Drained by hand: a frame here could already deliver a fast answer, inside the frame.)
+    AutoreleasePool::shared().drain();
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (server.served() == 0 && std::chrono::steady_clock::now() < deadline)

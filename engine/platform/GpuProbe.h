@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+// Whether this machine may have a hardware GL, judged without loading any GL library: a
+// software-only machine has no GPU device node (or asks for software GL outright).
+bool mayHaveHardwareGl();
+
+// Whether a GL_RENDERER string names one of Mesa's software rasterisers.
+bool isSoftwareGlRenderer(std::string_view glRenderer);
+
+// The GL_RENDERER of the current GL context, empty without one.
+std::string_view currentGlRenderer();
+
+}  // namespace engine
