@@ -141,7 +141,7 @@ bool Display::openOffscreenAccelerated(const DisplayConfig& config) {
 }
 
 bool Display::openSoftwareSurface(const DisplayConfig& config) {
-    _surface.reset(SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_RGBA32));
+    _surface.reset(SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (_surface) _renderer.reset(SDL_CreateSoftwareRenderer(_surface.get()));
     if (!_renderer) {
         log("display: cannot make a %d x %d offscreen surface: %s", config.width, config.height, SDL_GetError());
@@ -156,7 +156,7 @@ void Display::finish(const View& view) {
     _rendererName = info.name ? info.name : "";
     _accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     _backend = std::make_unique<SdlRenderBackend>(_renderer.get(), view, _headless ? PresentMode::NONE : _presentMode,
-                                                  _window.get());
+                                                  _window.get(), _surface.get());
     // A headless target draws only the frames that are captured.
     _backend->setDrawing(!_headless);
     _backend->setPresenting(_window && !_headless);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/director/View.h"
 #include "engine/platform/PngWriter.h"
@@ -17,16 +18,6 @@ static_assert(sizeof(PixelVertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(PixelVertex, x) == offsetof(SDL_Vertex, position));
 static_assert(offsetof(PixelVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(PixelVertex, u) == offsetof(SDL_Vertex, tex_coord));
-
-// What a Texture's backend slot holds: the SDL copy of its pixels, freed only while the backend
-// that made it (and so its renderer) is alive. SDL frees every texture of a renderer with it.
-struct UploadedTexture {
-    SDL_Texture* texture = nullptr;
-    std::weak_ptr<int> owner;
-    ~UploadedTexture() {
-        if (!owner.expired()) SDL_DestroyTexture(texture);
-    }
-};
 
 bool sameOwner(const std::weak_ptr<int>& a, const std::shared_ptr<int>& b) {
     return !a.expired() && !a.owner_before(b) && !b.owner_before(a);
@@ -42,10 +33,28 @@ bool hasTurnedTexture(const PixelVertex* quad) {
     return quad[0].v != quad[1].v || quad[0].u != quad[2].u;
 }
 
+bool isBlittableFormat(Uint32 format) { return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888; }
+
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, const View& view, PresentMode present, SDL_Window* window)
-    : _renderer(renderer), _view(view), _presentMode(present), _window(window) {}
+// What a Texture's backend slot holds: the SDL copy of its pixels, freed only while the backend
+// that made it (and so its renderer) is alive (SDL frees every texture of a renderer with it);
+// on a software target also the picture prepared for the blitter, at the scale it was made for.
+struct SdlRenderBackend::Uploaded {
+    SDL_Texture* texture = nullptr;
+    std::unique_ptr<SoftPicture> picture;
+    std::weak_ptr<int> owner;
+    ~Uploaded() {
+        if (texture && !owner.expired()) SDL_DestroyTexture(texture);
+    }
+};
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, const View& view, PresentMode present, SDL_Window* window,
+                                   SDL_Surface* surface)
+    : _renderer(renderer), _view(view), _presentMode(present), _window(window), _surface(surface) {
+    SDL_RendererInfo info{};
+    _softwareRenderer = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderBackend::~SdlRenderBackend() = default;
 
@@ -78,6 +87,7 @@ void SdlRenderBackend::updateMapping() {
     if (!(mapping == _mapping) || !(output == _output)) _fullFrameForced = true;
     _mapping = mapping;
     _output = output;
+    _pictureScale = mapping.sx / contentScaleFactor();
     // Letterbox bars stay black: nothing is drawn outside the design area's viewport.
     _viewportClip = output.intersection(port);
 }
@@ -88,27 +98,60 @@ void SdlRenderBackend::beginFrame() {
     _clip = _viewportClip;
 }
 
-SDL_Texture* SdlRenderBackend::uploadedTexture(Texture* texture) {
-    if (auto* uploaded = static_cast<UploadedTexture*>(texture->getBackendHandle());
-        uploaded && sameOwner(uploaded->owner, _lifetime)) {
-        return uploaded->texture;
-    }
+SdlRenderBackend::Uploaded* SdlRenderBackend::uploaded(Texture* texture) {
+    auto* slot = static_cast<Uploaded*>(texture->getBackendHandle());
+    if (slot && sameOwner(slot->owner, _lifetime)) return slot;
+    auto handle = std::make_shared<Uploaded>();
+    handle->owner = _lifetime;
+    slot = handle.get();
+    texture->setBackendHandle(std::move(handle));
+    return slot;
+}
+
+// Prepared at the size the picture is shown at, again when that changes (a resized window).
+const SoftPicture* SdlRenderBackend::softPicture(Texture* texture) {
+    Uploaded* slot = uploaded(texture);
+    if (slot->picture && std::abs(slot->picture->scale() - _pictureScale) < 1e-4f) return slot->picture.get();
     const Image* image = texture->getImage();
     if (!image || image->width() <= 0) return nullptr;
-    SDL_Texture* sdlTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                                image->width(), image->height());
+    slot->picture = std::make_unique<SoftPicture>(SoftPicture::fromImage(*image, _pictureScale));
+    if (slot->texture) {  // made from the old picture
+        SDL_DestroyTexture(slot->texture);
+        slot->texture = nullptr;
+    }
+    return slot->picture.get();
+}
+
+SDL_Texture* SdlRenderBackend::uploadedTexture(Texture* texture) {
+    // Software triangles sample without filtering: they read the picture prepared at its shown size.
+    const SoftPicture* picture = _softwareRenderer ? softPicture(texture) : nullptr;
+    Uploaded* slot = uploaded(texture);
+    if (slot->texture) return slot->texture;
+    const Image* image = texture->getImage();
+    if (!image || image->width() <= 0) return nullptr;
+    const int w = picture ? picture->width() : image->width(), h = picture ? picture->height() : image->height();
+    const Uint32 format = picture ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* sdlTexture = SDL_CreateTexture(_renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!sdlTexture) {
-        log("render: cannot upload texture %s (%d x %d): %s", texture->getKey().c_str(), image->width(),
-            image->height(), SDL_GetError());
+        log("render: cannot upload texture %s (%d x %d): %s", texture->getKey().c_str(), w, h, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(sdlTexture, nullptr, image->data(), image->width() * 4);
+    if (picture) {
+        // SDL blends straight alpha: undo the premultiplication.
+        std::vector<uint32_t> straight(picture->pixels());
+        for (uint32_t& p : straight) {
+            const uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto channel = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
+            p = a << 24 | channel(p >> 16 & 0xFF) << 16 | channel(p >> 8 & 0xFF) << 8 | channel(p & 0xFF);
+        }
+        SDL_UpdateTexture(sdlTexture, nullptr, straight.data(), w * 4);
+    } else {
+        SDL_UpdateTexture(sdlTexture, nullptr, image->data(), w * 4);
+    }
     SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
-    auto handle = std::make_shared<UploadedTexture>();
-    handle->texture = sdlTexture;
-    handle->owner = _lifetime;
-    texture->setBackendHandle(std::move(handle));
+    slot->texture = sdlTexture;
     return sdlTexture;
 }
 
@@ -183,31 +226,108 @@ bool SdlRenderBackend::keepsPixels() {
 void SdlRenderBackend::rasterise(const Damage& damage) {
     _geometryCalls = 0;
     if (_canvas) SDL_SetRenderTarget(_renderer, _canvas.get());
+    // Plain-coloured triangles blend by the renderer's draw mode.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    const bool soft = beginSoftTarget();
     if (damage.full) {
         drawRegion(_output);
     } else {
         for (const PixelRect& region : damage.rects) drawRegion(region);
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
+    if (soft) {
+        SDL_Surface* surface = _presentMode == PresentMode::WINDOW_SURFACE ? SDL_GetWindowSurface(_window) : _surface;
+        if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+    _softTarget = {};
+}
+
+// The frame's pixels, when a software renderer draws into memory we can write to as well.
+bool SdlRenderBackend::beginSoftTarget() {
+    _softTarget = {};
+    if (!_softwareRenderer) return false;
+    SDL_Surface* surface = _presentMode == PresentMode::WINDOW_SURFACE ? SDL_GetWindowSurface(_window) : _surface;
+    if (!surface || !isBlittableFormat(surface->format->format) || surface->w != _output.w || surface->h != _output.h) {
+        return false;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    _softTarget = {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+    return true;
 }
 
 void SdlRenderBackend::drawRegion(const PixelRect& region) {
     const SDL_Rect rect = toSdl(region);
     SDL_RenderSetClipRect(_renderer, &rect);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderFillRect(_renderer, &rect);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    if (_softTarget.pixels) {
+        fillRect(_softTarget, region, region, {0, 0, 0, 255});
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(_renderer, &rect);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
     for (const DrawItem& item : _next.items()) {
         if (!item.bounds.intersects(region)) continue;
+        const PixelRect clip = item.clip.intersection(region);
+        if (_softTarget.pixels && blitQuads(item, clip)) continue;
         SDL_Texture* texture = nullptr;
         if (item.texture) {
             texture = uploadedTexture(item.texture.get());
             if (!texture) continue;  // already logged; drawing it untextured would be a lie
         }
-        addToBatch(item, texture, item.clip.intersection(region));
+        addToBatch(item, texture, clip);
     }
     flush();
+    runQueuedSdlDrawing();
+}
+
+// Our pixels and SDL's must land in drawing order: SDL's queued drawing runs first.
+void SdlRenderBackend::runQueuedSdlDrawing() {
+    if (!_sdlQueued) return;
+    SDL_RenderFlush(_renderer);
+    _sdlQueued = false;
+}
+
+// Draws an item made of upright quads of one colour each (sprites, colour layers, text) with the
+// blitter; false, drawing nothing, for any other shape.
+bool SdlRenderBackend::blitQuads(const DrawItem& item, const PixelRect& clip) {
+    const auto vertices = _next.verticesOf(item);
+    const auto indices = _next.indicesOf(item);
+    if (vertices.size() % 4 != 0 || indices.size() != vertices.size() / 4 * 6) return false;
+    static constexpr uint16_t kQuadOrder[6] = {0, 1, 2, 2, 1, 3};
+    for (size_t q = 0; q < vertices.size(); q += 4) {
+        const PixelVertex* c = vertices.data() + q;  // bottom-left, bottom-right, top-left, top-right
+        for (size_t k = 0; k < 6; ++k) {
+            if (indices[q / 4 * 6 + k] != q + kQuadOrder[k]) return false;
+        }
+        if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[2].x || c[1].x != c[3].x) return false;
+        for (int k = 1; k < 4; ++k) {
+            if (c[k].r != c[0].r || c[k].g != c[0].g || c[k].b != c[0].b || c[k].a != c[0].a) return false;
+        }
+        if (item.texture && (c[0].v != c[1].v || c[2].v != c[3].v || c[0].u != c[2].u || c[1].u != c[3].u)) return false;
+    }
+    const SoftPicture* picture = item.texture ? softPicture(item.texture.get()) : nullptr;
+    if (item.texture && !picture) return false;
+    flush();
+    runQueuedSdlDrawing();
+    for (size_t q = 0; q < vertices.size(); q += 4) {
+        const PixelVertex* c = vertices.data() + q;
+        const PixelVertex& left = c[0].x <= c[1].x ? c[0] : c[1];
+        const PixelVertex& right = c[0].x <= c[1].x ? c[1] : c[0];
+        const PixelVertex& top = c[0].y <= c[2].y ? c[0] : c[2];
+        const PixelVertex& bottom = c[0].y <= c[2].y ? c[2] : c[0];
+        const int x0 = static_cast<int>(std::lround(left.x)), x1 = static_cast<int>(std::lround(right.x));
+        const int y0 = static_cast<int>(std::lround(top.y)), y1 = static_cast<int>(std::lround(bottom.y));
+        const PixelRect rect{x0, y0, x1 - x0, y1 - y0};
+        const Color4B color{c[0].r, c[0].g, c[0].b, c[0].a};
+        if (!picture) {
+            fillRect(_softTarget, clip, rect, color);
+            continue;
+        }
+        const auto w = static_cast<float>(picture->width()), h = static_cast<float>(picture->height());
+        blitPicture(_softTarget, clip, rect, *picture, {left.u * w, top.v * h, right.u * w, bottom.v * h}, color);
+    }
+    return true;
 }
 
 void SdlRenderBackend::addToBatch(const DrawItem& item, SDL_Texture* texture, const PixelRect& clip) {
@@ -250,6 +370,7 @@ void SdlRenderBackend::flush() {
         SDL_RenderGeometry(_renderer, _batchTexture, _batchVertices.data(), static_cast<int>(_batchVertices.size()),
                            _batchIndices.data(), static_cast<int>(_batchIndices.size()));
         ++_geometryCalls;
+        _sdlQueued = true;
     }
     _batchVertices.clear();
     _batchIndices.clear();

@@ -12,6 +12,8 @@
 #include "engine/render/FrameDamage.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SoftBlit.h"
+#include "engine/render/SoftPicture.h"
 
 namespace engine {
 
@@ -47,7 +49,12 @@ public:
         int64_t lastDrawnPixels = 0;   // the area it drew again
     };
 
-    SdlRenderBackend(SDL_Renderer* renderer, const View& view, PresentMode present, SDL_Window* window = nullptr);
+    // `window`: the window whose buffer a software renderer draws on (WINDOW_SURFACE); `surface`:
+    // the offscreen surface a software renderer draws on. Pictures drawn upright and untilted on
+    // a software target are drawn by our own blitter, prepared at the size they are shown at;
+    // everything else goes to SDL.
+    SdlRenderBackend(SDL_Renderer* renderer, const View& view, PresentMode present, SDL_Window* window = nullptr,
+                     SDL_Surface* surface = nullptr);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
@@ -87,8 +94,15 @@ private:
         bool operator==(const Mapping&) const = default;
     };
 
+    struct Uploaded;
+
     void updateMapping();
+    Uploaded* uploaded(Texture* texture);
     SDL_Texture* uploadedTexture(Texture* texture);
+    const SoftPicture* softPicture(Texture* texture);
+    bool beginSoftTarget();
+    bool blitQuads(const DrawItem& item, const PixelRect& clip);
+    void runQueuedSdlDrawing();
     bool keepsPixels();
     void rasterise(const Damage& damage);
     void drawRegion(const PixelRect& region);
@@ -100,7 +114,12 @@ private:
     SDL_Renderer* _renderer;
     const View& _view;
     PresentMode _presentMode;
-    SDL_Window* _window;  // whose surface is drawn on, for WINDOW_SURFACE
+    SDL_Window* _window;    // whose surface is drawn on, for WINDOW_SURFACE
+    SDL_Surface* _surface;  // the offscreen software target, if that is what is drawn on
+    bool _softwareRenderer = false;
+    PixelTarget _softTarget;  // while a frame is drawn on a software target we can blit to
+    float _pictureScale = 1;  // device pixels per texture pixel of an unscaled sprite
+    bool _sdlQueued = false;  // SDL drawing issued and not yet run
     // Textures this backend uploaded hold a weak reference, so they know whether it still lives.
     std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 

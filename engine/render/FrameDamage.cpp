@@ -16,6 +16,13 @@ int64_t mergeWaste(const PixelRect& a, const PixelRect& b) {
     return a.unite(b).area() - a.area() - b.area() + a.intersection(b).area();
 }
 
+// Two close rectangles are drawn as one unless their union would mostly be pixels neither holds
+// (the dots of a slanting guide line).
+bool worthMerging(const PixelRect& a, const PixelRect& b) {
+    const int64_t covered = a.area() + b.area() - a.intersection(b).area();
+    return a.unite(b).area() <= covered + covered / 4 + 64;
+}
+
 // How far ahead in the old list a match may be looked for: an item that moved further back in
 // the drawing order is cheaper to redraw than the run of items it would leave unmatched.
 constexpr size_t kMatchWindow = 64;
@@ -37,7 +44,7 @@ void DamageRegion::add(const PixelRect& rect) {
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < _rects.size(); ++i) {
-            if (!grown(_rects[i], kNearby).intersects(r)) continue;
+            if (!grown(_rects[i], kNearby).intersects(r) || !worthMerging(_rects[i], r)) continue;
             r = r.unite(_rects[i]);
             _rects.erase(_rects.begin() + static_cast<std::ptrdiff_t>(i));
             merged = true;

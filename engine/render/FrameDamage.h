@@ -20,7 +20,7 @@ struct Damage {
 // pieces; past `fullShare` of the screen it gives up and asks for a full redraw.
 class DamageRegion {
 public:
-    static constexpr size_t MAX_RECTS = 8;
+    static constexpr size_t MAX_RECTS = 16;
 
     explicit DamageRegion(const PixelRect& screen, double fullShare = 0.6) : _screen(screen), _fullShare(fullShare) {}
 

@@ -37,6 +37,7 @@ public:
             config.headless = true;
             config.width = 640;
             config.height = 960;
+            config.renderer = RendererChoice::GPU;  // the other renderer is held to agree with it
             instance().display = Display::open(config, Director::getInstance()->getView());
         }
         return instance().display.get();
