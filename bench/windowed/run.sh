@@ -19,8 +19,9 @@
 # Prints a Markdown table on standard output; progress goes to standard error.
 # Needs Xvfb and xdotool; uses frozen-bubble and hyperfine when installed. No network.
 
-set -u -o pipefail
 # shellcheck disable=SC2046,SC2086 # lists of pids and of values are split into words on purpose
+
+set -u -o pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
@@ -355,6 +356,8 @@ median() { # of the numbers among the words given; n/a when there are none
 
 values() { echo "${RESULTS[$1]:-}"; }
 
+with_ms() { if [ "$1" = n/a ]; then echo n/a; else echo "$1 ms"; fi; }
+
 print_report() {
     local spec name peer dirkind args size
     echo "Ovivolley windowed benchmark: renderer $RENDERER, $REPEAT repeat(s), settle $SETTLE s, measure $MEASURE s;"
@@ -378,9 +381,9 @@ print_report() {
         done
     done
     echo
-    echo "- first window (menu, 480x640): $(median $(values "ours|menu|480x640|first_window")) ms"
-    echo "- first frame (menu, 480x640): $(median $(values "ours|menu|480x640|first_frame")) ms"
-    echo "- headless start-up (--headless --no-service --frames 1, median of 5, $STARTUP_TOOL): $(median $(values "ours|headless|-|startup")) ms"
+    echo "- first window (menu, 480x640, OVIVOLLEY_TIMING=1): $(with_ms "$(median $(values "ours|menu|480x640|first_window"))")"
+    echo "- first frame shown (menu, 480x640, OVIVOLLEY_TIMING=1): $(with_ms "$(median $(values "ours|menu|480x640|first_frame"))")"
+    echo "- headless start-up (--headless --no-service --frames 1, median of 5 by $STARTUP_TOOL): $(with_ms "$(median $(values "ours|headless|-|startup"))")"
 }
 
 program_stamp() { stat -c '%Y %s' "$PROGRAM" 2>/dev/null; }
