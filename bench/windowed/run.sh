@@ -225,7 +225,7 @@ csv_line() {
 }
 
 timing_ms() { # file, "window open" | "first frame shown"
-    sed -n "s/^timing: $2 after \([0-9][0-9]*\) ms.*/\1/p" "$1" | head -n 1 | grep . || echo n/a
+    sed -n "s/.*timing: $2 after \([0-9][0-9]*\) ms.*/\1/p" "$1" | head -n 1 | grep . || echo n/a
 }
 
 # One run of ours: repeat, scenario line, size.

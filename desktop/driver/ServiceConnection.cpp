@@ -7,25 +7,43 @@
 
 namespace driver {
 
-ServiceConnection::ServiceConnection(const Options& options, const std::string& dataDir) {
+ServiceConnection::ServiceConnection(const Options& options, const std::string& dataDir, bool inBackground) {
     if (options.noService) {
         engine::log("web service: none (--no-service)");
     } else if (!options.serviceUrl.empty()) {
         _baseUrl = options.serviceUrl;
         engine::log("web service: %s (--service)", _baseUrl.c_str());
+    } else if (inBackground) {
+        _starting = std::async(std::launch::async, [dataDir] { return startEmbedded(dataDir); });
+        return;  // the game has no service until awaitStart
     } else {
-        std::string error;
-        _embedded = service::EmbeddedService::start(dataDir, error);
-        if (_embedded) {
-            _baseUrl = _embedded->baseUrl();
-            engine::HttpClient::getInstance()->setExtraTrustedCertificate(_embedded->certificateFile());
-            engine::log("web service: embedded at %s", _baseUrl.c_str());
-        } else {
-            // The game goes on as without a network: its requests fail quietly or with their pop-up.
-            engine::log("web service: the embedded service did not start: %s", error.c_str());
-        }
+        connect(startEmbedded(dataDir));
+        return;
     }
     GameUtils::setApiBaseUrl(_baseUrl);
+}
+
+ServiceConnection::Started ServiceConnection::startEmbedded(const std::string& dataDir) {
+    Started started;
+    started.service = service::EmbeddedService::start(dataDir, started.error);
+    return started;
+}
+
+void ServiceConnection::connect(Started started) {
+    _embedded = std::move(started.service);
+    if (_embedded) {
+        _baseUrl = _embedded->baseUrl();
+        engine::HttpClient::getInstance()->setExtraTrustedCertificate(_embedded->certificateFile());
+        engine::log("web service: embedded at %s", _baseUrl.c_str());
+    } else {
+        // The game goes on as without a network: its requests fail quietly or with their pop-up.
+        engine::log("web service: the embedded service did not start: %s", started.error.c_str());
+    }
+    GameUtils::setApiBaseUrl(_baseUrl);
+}
+
+void ServiceConnection::awaitStart() {
+    if (_starting.valid()) connect(_starting.get());
 }
 
 ServiceConnection::~ServiceConnection() {
@@ -33,6 +51,7 @@ ServiceConnection::~ServiceConnection() {
 }
 
 void ServiceConnection::stop() {
+    awaitStart();  // a start still running is let finish, then stopped
     if (!_embedded) return;
     // The client's kept-alive connections would hold the service's threads until they time out;
     // nothing sends a request any more once the session ends.

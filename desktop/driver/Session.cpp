@@ -1,7 +1,14 @@
 #include "desktop/driver/Session.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 #include <cstdlib>
 
 #include "desktop/driver/ProcessMemory.h"
@@ -9,6 +16,7 @@
 #include "desktop/driver/ScriptRunner.h"
 #include "desktop/driver/StateDump.h"
 #include "engine/director/Director.h"
+#include "engine/platform/SdlRenderBackend.h"
 #include "engine/network/HttpClient.h"
 #include "engine/resource/FileUtils.h"
 
@@ -33,6 +41,24 @@ private:
     std::function<void(bool)> _autoplay;
     engine::Application& _app;
 };
+
+// Milliseconds since the process started (the kernel's start time, in its clock ticks).
+long millisecondsSinceStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t afterName = text.rfind(')');
+    if (afterName == std::string::npos) return -1;
+    std::istringstream fields(text.substr(afterName + 2));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    if (!(fields >> startTicks)) return -1;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<long>((static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - static_cast<double>(startTicks) / ticks) * 1000);
+}
 
 engine::Director& director() {
     return *engine::Director::getInstance();
@@ -95,7 +121,17 @@ bool Session::open() {
                      std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "unset");
         return false;
     }
+    const char* timing = std::getenv("OVIVOLLEY_TIMING");
+    _timing = timing && std::string(timing) == "1";
+    if (_timing && !_plan.options.headless) std::fprintf(stderr, "timing: window open after %ld ms\n", millisecondsSinceStart());
     return true;
+}
+
+void Session::reportFirstFrameShown() {
+    if (!_timing || _firstFrameReported || _plan.options.headless) return;
+    if (_app->getDisplay()->backend().getStats().presentedFrames == 0) return;
+    _firstFrameReported = true;
+    std::fprintf(stderr, "timing: first frame shown after %ld ms\n", millisecondsSinceStart());
 }
 
 void Session::launch() {
@@ -114,7 +150,9 @@ void Session::launch() {
     if (options.seed) srand48(*options.seed);
     setAutoplay(options.autoplay);
     _firstFrame = director().getTotalFrames();
-    _service = std::make_unique<ServiceConnection>(options, _plan.dirs.dataDir);
+    // A window shows its first picture while the embedded service starts; a replay keeps its
+    // frames exact by having the service from the start.
+    _service = std::make_unique<ServiceConnection>(options, _plan.dirs.dataDir, !options.headless);
     _delegate.applicationDidFinishLaunching();
 }
 
@@ -139,6 +177,7 @@ bool Session::runOneFrame() {
     if (_plan.options.headless) waitForWebAnswers();
     // A window runs frames as real time makes them due; wait for the next one.
     while (director().getTotalFrames() == before && !_app->isQuitting()) _app->runFrame();
+    reportFirstFrameShown();
     if (_bot && !_bot->afterFrame()) {
         std::fprintf(stderr, "ovivolley: frame %llu: play field invariant broken: %s\n",
                      static_cast<unsigned long long>(director().getTotalFrames()), _bot->failure().c_str());
@@ -192,6 +231,8 @@ int Session::keepPlaying() {
 
 int Session::run(const std::function<void()>& afterLaunch) {
     launch();
+    if (!_plan.options.headless) runOneFrame();
+    _service->awaitStart();
     if (afterLaunch) afterLaunch();
     if (!_plan.options.scriptFile.empty()) return runScript();
     return keepPlaying();

@@ -40,6 +40,7 @@ private:
     int runScript();
     int keepPlaying();
     void setAutoplay(bool on);
+    void reportFirstFrameShown();
 
     LaunchPlan _plan;
     AppDelegate _delegate;
@@ -49,6 +50,8 @@ private:
     std::unique_ptr<BotDriver> _bot;  // with --autoplay or a script's `autoplay on`
     bool _botFailed = false;
     bool _botLeaving = false;  // taken off once it has let go of its touch
+    bool _timing = false;      // OVIVOLLEY_TIMING=1: start-up times on standard error
+    bool _firstFrameReported = false;
 };
 
 }  // namespace driver
