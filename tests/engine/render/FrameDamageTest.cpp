@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/Image.h"
 
@@ -28,7 +29,13 @@ int64_t covered(const Damage& damage, const PixelRect& r) {
     return area;
 }
 
-TEST(FrameDamage, AnUnchangedFrameDamagesNothing) {
+// Pictures made here are autoreleased: the pool is drained after each test.
+class FrameDamage : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::shared().drain(); }
+};
+
+TEST_F(FrameDamage, AnUnchangedFrameDamagesNothing) {
     DrawList shown, next;
     for (DrawList* list : {&shown, &next}) {
         addQuad(*list, 0, 0, 480, 640);
@@ -37,7 +44,7 @@ TEST(FrameDamage, AnUnchangedFrameDamagesNothing) {
     EXPECT_TRUE(findDamage(shown, next, kScreen).isNone());
 }
 
-TEST(FrameDamage, AMovedPictureDamagesWhereItWasAndWhereItIsAndNothingElse) {
+TEST_F(FrameDamage, AMovedPictureDamagesWhereItWasAndWhereItIsAndNothingElse) {
     DrawList shown, next;
     addQuad(shown, 0, 0, 480, 640);
     addQuad(next, 0, 0, 480, 640);
@@ -55,7 +62,7 @@ TEST(FrameDamage, AMovedPictureDamagesWhereItWasAndWhereItIsAndNothingElse) {
     EXPECT_LT(damage.area(kScreen), 2 * 44 * 44);
 }
 
-TEST(FrameDamage, ChangesThatLeaveTheItemsAloneStillDamage) {
+TEST_F(FrameDamage, ChangesThatLeaveTheItemsAloneStillDamage) {
     RefPtr<Texture> texture = Texture::createWithImage(Image::createWithRawData(1, 1, {255, 0, 0, 255}));
     struct Case {
         const char* name;
@@ -82,7 +89,7 @@ TEST(FrameDamage, ChangesThatLeaveTheItemsAloneStillDamage) {
     EXPECT_EQ(covered(findDamage(shown, next, kScreen), {10, 10, 20, 20}), 20 * 20);
 }
 
-TEST(FrameDamage, TwoOverlappingPicturesThatSwapTheirOrderDamageWhereTheyOverlap) {
+TEST_F(FrameDamage, TwoOverlappingPicturesThatSwapTheirOrderDamageWhereTheyOverlap) {
     DrawList shown, next;
     addQuad(shown, 100, 100, 40, 40, nullptr, 255);
     addQuad(shown, 120, 100, 40, 40, nullptr, 128);
@@ -91,7 +98,7 @@ TEST(FrameDamage, TwoOverlappingPicturesThatSwapTheirOrderDamageWhereTheyOverlap
     EXPECT_EQ(covered(findDamage(shown, next, kScreen), {120, 100, 20, 40}), 20 * 40);
 }
 
-TEST(FrameDamage, PicturesDriftingByLessThanHalfAPixelStayWhereTheyAre) {
+TEST_F(FrameDamage, PicturesDriftingByLessThanHalfAPixelStayWhereTheyAre) {
     DrawList shown, next;
     addQuad(shown, 100.2f, 100.4f, 40, 40);
     addQuad(next, 100.3f, 100.45f, 40, 40);
@@ -101,7 +108,7 @@ TEST(FrameDamage, PicturesDriftingByLessThanHalfAPixelStayWhereTheyAre) {
     EXPECT_FALSE(findDamage(shown, crossed, kScreen).isNone());
 }
 
-TEST(FrameDamage, OnlyUprightQuadsAreMovedOntoWholePixels) {
+TEST_F(FrameDamage, OnlyUprightQuadsAreMovedOntoWholePixels) {
     PixelVertex upright[4] = {{1.4f, 9.6f, 0, 0, 0, 0, 0, 0}, {8.5f, 9.6f, 0, 0, 0, 0, 0, 0},
                               {1.4f, 2.2f, 0, 0, 0, 0, 0, 0}, {8.5f, 2.2f, 0, 0, 0, 0, 0, 0}};
     snapAxisAlignedQuads(upright);
