@@ -268,7 +268,8 @@ run_ours() {
     log "  ours  $name $size (window $geometry): CPU $cpu %, peak $mib MiB"
 }
 
-# Keeps a peer game going: aims left and right by varying amounts, fires about every 1.5 s.
+# Keeps a peer game going with its default keys for player 1 (Left and Right aim, Up fires):
+# aims left and right by varying amounts and fires, about every 1.5 s.
 drive_peer() {
     local win=$1 holds=(0.10 0.25 0.15 0.35 0.20 0.30) i=0 key
     trap 'xdotool keyup Left Right Up 2>/dev/null; exit 0' TERM
