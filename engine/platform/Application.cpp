@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
@@ -117,7 +118,8 @@ void Application::waitForNextFrame() {
     const double seconds = _background ? 0.1 : _step.secondsUntilNextFrame();
     SDL_Event event;
     // Wakes for input at once instead of sleeping through it.
-    if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(seconds * 1000)))) handleEvent(event);
+    // Rounded up: a wait that ends just short of the frame would only wake to wait again.
+    if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(seconds * 1000))))) handleEvent(event);
 }
 
 void Application::runFrame() {
@@ -129,15 +131,22 @@ void Application::runFrame() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
     if (_quitting) return;
+    int due = takeDueFrames();
+    if (due == 0) {
+        // Each look for window events is a round trip to the window system: after sleeping to
+        // the next frame, run it at once rather than looking again first.
+        waitForNextFrame();
+        if (_quitting) return;
+        due = takeDueFrames();
+    }
+    if (due > 0) runLogicFrames(due);
+}
+
+int Application::takeDueFrames() {
     const uint64_t tick = now();
     const double elapsed = static_cast<double>(tick - _lastTick) / static_cast<double>(SDL_GetPerformanceFrequency());
     _lastTick = tick;
-    const int due = _background ? 0 : _step.advance(elapsed);
-    if (due > 0) {
-        runLogicFrames(due);
-    } else {
-        waitForNextFrame();
-    }
+    return _background ? 0 : _step.advance(elapsed);
 }
 
 int Application::run(std::function<bool()> perFrame) {

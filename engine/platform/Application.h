@@ -67,6 +67,8 @@ private:
     void leaveBackground();
     void runLogicFrames(int count);
     void waitForNextFrame();
+    // Logic frames that real time has made due since the last call.
+    int takeDueFrames();
     uint64_t now() const { return SDL_GetPerformanceCounter(); }
 
     AppConfig _config;

@@ -43,6 +43,10 @@ bool isBlittableFormat(Uint32 format) { return format == SDL_PIXELFORMAT_RGB888 
 struct SdlRenderBackend::Uploaded {
     SDL_Texture* texture = nullptr;
     std::unique_ptr<SoftPicture> picture;
+    float viewScale = 0;       // the view's scale the picture was prepared under
+    float pendingScale = 0;    // another scale it has been drawn at, frame after frame
+    int pendingFrames = 0;
+    uint64_t lastVoteFrame = 0;
     std::weak_ptr<int> owner;
     ~Uploaded() {
         if (texture && !owner.expired()) SDL_DestroyTexture(texture);
@@ -111,15 +115,48 @@ SdlRenderBackend::Uploaded* SdlRenderBackend::uploaded(Texture* texture) {
 // Prepared at the size the picture is shown at, again when that changes (a resized window).
 const SoftPicture* SdlRenderBackend::softPicture(Texture* texture) {
     Uploaded* slot = uploaded(texture);
-    if (slot->picture && std::abs(slot->picture->scale() - _pictureScale) < 1e-4f) return slot->picture.get();
-    const Image* image = texture->getImage();
-    if (!image || image->width() <= 0) return nullptr;
-    slot->picture = std::make_unique<SoftPicture>(SoftPicture::fromImage(*image, _pictureScale));
-    if (slot->texture) {  // made from the old picture
-        SDL_DestroyTexture(slot->texture);
-        slot->texture = nullptr;
-    }
+    if (slot->picture && slot->viewScale == _pictureScale) return slot->picture.get();
+    if (!prepare(texture, *slot, _pictureScale)) return nullptr;
+    slot->viewScale = _pictureScale;
     return slot->picture.get();
+}
+
+bool SdlRenderBackend::prepare(Texture* texture, Uploaded& slot, float scale) {
+    const Image* image = texture->getImage();
+    if (!image || image->width() <= 0) return false;
+    slot.picture = std::make_unique<SoftPicture>(SoftPicture::fromImage(*image, scale));
+    slot.pendingFrames = 0;
+    if (slot.texture) {  // made from the old picture
+        SDL_DestroyTexture(slot.texture);
+        slot.texture = nullptr;
+    }
+    return true;
+}
+
+// Most pictures are drawn at one scale besides the view's (a play field scaled to the screen's
+// shape): once a picture has been drawn at the same other scale for a few frames running, it is
+// prepared at that scale, so that it is copied rather than interpolated. Scales that keep
+// changing (a pop-up growing in) are left to interpolation.
+void SdlRenderBackend::voteForScale(Texture* texture, float drawnScale) {
+    constexpr int kFramesToSettle = 3;
+    constexpr float kSame = 0.004f;
+    Uploaded* slot = uploaded(texture);
+    if (!slot->picture || slot->lastVoteFrame == _frameNumber || !(drawnScale > 0)) return;
+    slot->lastVoteFrame = _frameNumber;
+    if (std::abs(drawnScale / slot->picture->scale() - 1) < kSame) {
+        slot->pendingFrames = 0;
+        return;
+    }
+    if (slot->pendingFrames > 0 && std::abs(drawnScale / slot->pendingScale - 1) < kSame) {
+        if (++slot->pendingFrames < kFramesToSettle) return;
+        if (prepare(texture, *slot, drawnScale)) {
+            // Parts drawn with the old picture would not quite match the new one.
+            _fullFrameForced = true;
+        }
+        return;
+    }
+    slot->pendingScale = drawnScale;
+    slot->pendingFrames = 1;
 }
 
 SDL_Texture* SdlRenderBackend::uploadedTexture(Texture* texture) {
@@ -200,6 +237,7 @@ void SdlRenderBackend::endFrame() {
     _next.clear();
     _fullFrameForced = false;
     ++_stats.presentedFrames;
+    ++_frameNumber;
     _stats.lastDrawnPixels = damage.area(_output);
     _stats.lastDamage = std::move(damage);
 }
@@ -308,6 +346,18 @@ bool SdlRenderBackend::blitQuads(const DrawItem& item, const PixelRect& clip) {
     }
     const SoftPicture* picture = item.texture ? softPicture(item.texture.get()) : nullptr;
     if (item.texture && !picture) return false;
+    if (picture) {
+        // The scale the first quad is drawn at, in frame pixels a pixel of the texture.
+        const float across = std::abs(vertices[1].u - vertices[0].u) * static_cast<float>(item.texture->getPixelsWide());
+        const float wide = std::abs(vertices[1].x - vertices[0].x);
+        const float down = std::abs(vertices[2].v - vertices[0].v) * static_cast<float>(item.texture->getPixelsHigh());
+        const float high = std::abs(vertices[2].y - vertices[0].y);
+        // Snapped corners: a scale a pixel off either way is the same one.
+        if (across > 0 && down > 0 && std::abs(wide / across - high / down) * std::max(across, down) < 1.5f) {
+            voteForScale(item.texture.get(), wide / across);
+            picture = softPicture(item.texture.get());
+        }
+    }
     flush();
     runQueuedSdlDrawing();
     for (size_t q = 0; q < vertices.size(); q += 4) {

@@ -100,6 +100,8 @@ private:
     Uploaded* uploaded(Texture* texture);
     SDL_Texture* uploadedTexture(Texture* texture);
     const SoftPicture* softPicture(Texture* texture);
+    bool prepare(Texture* texture, Uploaded& slot, float scale);
+    void voteForScale(Texture* texture, float drawnScale);
     bool beginSoftTarget();
     bool blitQuads(const DrawItem& item, const PixelRect& clip);
     void runQueuedSdlDrawing();
@@ -120,6 +122,7 @@ private:
     PixelTarget _softTarget;  // while a frame is drawn on a software target we can blit to
     float _pictureScale = 1;  // device pixels per texture pixel of an unscaled sprite
     bool _sdlQueued = false;  // SDL drawing issued and not yet run
+    uint64_t _frameNumber = 1;  // of drawn frames
     // Textures this backend uploaded hold a weak reference, so they know whether it still lives.
     std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
 

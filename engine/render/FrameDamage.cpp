@@ -82,7 +82,21 @@ Damage DamageRegion::take() {
     return damage;
 }
 
+namespace {
+
+// The common case of a still screen, found without building the index below.
+bool sameFrame(const DrawList& shown, const DrawList& next) {
+    if (shown.size() != next.size()) return false;
+    for (size_t i = 0; i < next.size(); ++i) {
+        if (!next.sameDrawing(next[i], shown, shown[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 Damage findDamage(const DrawList& shown, const DrawList& next, const PixelRect& screen) {
+    if (sameFrame(shown, next)) return {};
     DamageRegion region(screen);
     // Old items by hash, each hash's positions in drawing order.
     std::unordered_map<uint64_t, std::vector<size_t>> byHash;

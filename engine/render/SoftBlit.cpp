@@ -81,14 +81,28 @@ void blitPicture(const PixelTarget& target, const PixelRect& clip, const PixelRe
         const int stepX = spanW < 0 ? -1 : 1, stepY = spanH < 0 ? -1 : 1;
         const int originX = static_cast<int>(std::lround(stepX > 0 ? span.leftX : span.leftX - 1));
         const int originY = static_cast<int>(std::lround(stepY > 0 ? span.topY : span.topY - 1));
+        // The frame columns whose picture column lies inside the picture; the odd column outside
+        // (a rectangle a pixel larger than the picture) repeats the edge.
+        auto sourceColumn = [&](int x) { return originX + stepX * (x - rect.x); };
+        int inFrom = area.x, inTo = area.right();
+        while (inFrom < inTo && (sourceColumn(inFrom) < 0 || sourceColumn(inFrom) > maxX)) ++inFrom;
+        while (inTo > inFrom && (sourceColumn(inTo - 1) < 0 || sourceColumn(inTo - 1) > maxX)) --inTo;
         for (int y = area.y; y < area.bottom(); ++y) {
             const int sy = std::clamp(originY + stepY * (y - rect.y), 0, maxY);
             const uint32_t* src = picture.row(sy);
             uint32_t* dst = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-            for (int x = area.x; x < area.right(); ++x) {
-                const uint32_t p = src[std::clamp(originX + stepX * (x - rect.x), 0, maxX)];
+            auto edge = [&](int x) {
+                const uint32_t p = src[std::clamp(sourceColumn(x), 0, maxX)];
                 dst[x] = over(plain ? p : modulated(p, mr, mg, mb, ma), dst[x]);
+            };
+            for (int x = area.x; x < inFrom; ++x) edge(x);
+            const uint32_t* s = inFrom < inTo ? src + sourceColumn(inFrom) : src;
+            if (plain && stepX > 0) {
+                for (int x = inFrom; x < inTo; ++x) dst[x] = over(*s++, dst[x]);
+            } else {
+                for (int x = inFrom; x < inTo; ++x, s += stepX) dst[x] = over(plain ? *s : modulated(*s, mr, mg, mb, ma), dst[x]);
             }
+            for (int x = std::max(inTo, inFrom); x < area.right(); ++x) edge(x);
         }
         return;
     }
