@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cassert>
+
 namespace engine {
 
 // Base of every engine object that the scene graph or a list shares.
@@ -10,8 +12,15 @@ public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-    void retain();
-    void release();
+    // Inline: the scene graph takes and drops references to every node it walks, every frame.
+    void retain() {
+        assert(_referenceCount > 0 && "retain of a destroyed object");
+        ++_referenceCount;
+    }
+    void release() {
+        assert(_referenceCount > 0 && "release of a destroyed object");
+        if (--_referenceCount == 0) delete this;
+    }
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }
 

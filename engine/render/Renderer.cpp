@@ -41,6 +41,7 @@ void Renderer::render() {
     if (_pixelsThisFrame) _backend->beginFrame();
     // Custom functions may queue more commands; walk by index over a list taken aside.
     std::vector<Command> commands;
+    commands.swap(_running);  // the lists swap, each keeping its room for the next frame
     commands.swap(_commands);
     for (const Command& command : commands) {
         if (const auto* triangles = std::get_if<TrianglesCommand>(&command)) {
@@ -61,6 +62,8 @@ void Renderer::render() {
     }
     if (_pixelsThisFrame) _backend->endFrame();
     _commands.clear();
+    commands.clear();
+    _running.swap(commands);
 }
 
 }  // namespace engine

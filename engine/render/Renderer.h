@@ -43,6 +43,7 @@ private:
     using Command = std::variant<TrianglesCommand, CustomCommand, ClipCommand>;
     void applyClip(const ClipCommand& clip);
     std::vector<Command> _commands;
+    std::vector<Command> _running;  // the list render() walks, kept for its room
     RenderBackend* _backend = nullptr;
     bool _pixelsThisFrame = false;
     size_t _drawnTriangles = 0;

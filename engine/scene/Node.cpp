@@ -402,12 +402,29 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     // pixel a frame (the sinking grid) then changes the screen once a pixel, all of it at once.
     if (!_children.empty()) nodeToWorld = renderer.getPixelGrid().snap(nodeToWorld);
     sortAllChildren();
+    if (_children.empty()) {
+        draw(renderer, nodeToWorld);
+        return;
+    }
+    // Draw hooks may change the tree: the children are walked from a snapshot that holds them.
+    // The snapshots live in buffers kept per depth, so a frame's walk allocates nothing.
+    thread_local std::vector<std::vector<Node*>> snapshots;
+    thread_local size_t depth = 0;
+    if (snapshots.size() <= depth) snapshots.resize(depth + 1);
+    std::vector<Node*> children;
+    children.swap(snapshots[depth]);
+    children.assign(_children.begin(), _children.end());
+    for (Node* child : children) child->retain();
+    ++depth;
     size_t i = 0;
-    const size_t count = _children.size();
-    RefVector<Node> children(_children);  // draw hooks may change the tree
-    for (; i < count && children.at(i)->_localZOrder < 0; ++i) children.at(i)->visit(renderer, nodeToWorld);
+    const size_t count = children.size();
+    for (; i < count && children[i]->_localZOrder < 0; ++i) children[i]->visit(renderer, nodeToWorld);
     draw(renderer, nodeToWorld);
-    for (; i < count; ++i) children.at(i)->visit(renderer, nodeToWorld);
+    for (; i < count; ++i) children[i]->visit(renderer, nodeToWorld);
+    --depth;
+    for (Node* child : children) child->release();
+    children.clear();
+    children.swap(snapshots[depth]);
 }
 
 }  // namespace engine
