@@ -7,6 +7,7 @@
 #include "engine/core/AffineTransform.h"
 #include "engine/core/Color.h"
 #include "engine/core/RefPtr.h"
+#include "engine/core/SmallVector.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -20,11 +21,12 @@ struct Vertex {
     Vec2 texCoord;  // 0..1, top-left origin of the texture
 };
 
-// Triangles with one texture (or none: plain colour).
+// Triangles with one texture (or none: plain colour). A quad's corners and indices are kept
+// inline: every sprite makes one a frame.
 struct TrianglesCommand {
     RefPtr<Texture> texture;
-    std::vector<Vertex> vertices;
-    std::vector<uint16_t> indices;
+    SmallVector<Vertex, 4> vertices;
+    SmallVector<uint16_t, 6> indices;
 };
 
 // A function run at its turn in the drawing order with the node's transform. It runs every
