@@ -33,8 +33,11 @@ fuzz: deps
 	FUZZ_PARALLEL=4 scripts/fuzz.sh $(FUZZ_SECONDS)
 
 bench: PRESET = release
+# The benchmarks, then the game in a window beside the genre peer (about 7 minutes a repeat).
+WINDOWED_REPEAT ?= 3
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	bench/windowed/run.sh --repeat $(WINDOWED_REPEAT)
 
 clean:
 	rm -rf build
