@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL_mixer.h>
+#include <SDL2/SDL_audio.h>
 
 namespace engine {
 
-// Sound effects by file name (found through FileUtils; WAV and MP3) with SDL_mixer, several at
-// once. Headless runs use SDL's dummy audio driver. Every effect the game asks for is listed in
+// Sound effects by file name (found through FileUtils; WAV and MP3), several at once, decoded
+// once into the device's format and mixed on SDL's audio thread. Headless runs use SDL's dummy audio driver. Every effect the game asks for is listed in
 // `playedEffects`, device or not, so runs can be checked without listening.
 //
 // A missing or undecodable sound logs one line naming the file and plays nothing (-1).
@@ -26,8 +26,8 @@ public:
 
     void preloadEffect(const std::string& file);
     void unloadEffect(const std::string& file);
-    // An id for stopEffect, or -1. Pitch is ignored: SDL_mixer cannot resample a playing
-    // channel, and on desktop the game sounds the same without it. Pan is −1 (left) .. 1 (right).
+    // An id for stopEffect, or -1. Pitch is ignored: on desktop the game sounds the same without
+    // it. Pan is −1 (left) .. 1 (right).
     int playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
     void stopEffect(int id);
     void stopAllEffects();
@@ -51,21 +51,26 @@ private:
     AudioEngine() = default;
     ~AudioEngine();
 
-    struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    struct Sound;  // 16-bit stereo samples at the device's rate
+    // A sound playing: where it is, and how loud on each side.
+    struct Voice {
+        std::shared_ptr<const Sound> sound;
+        size_t frame = 0;
+        bool loop = false;
+        float gain = 1, left = 1, right = 1;
+        int id = 0;
     };
-    using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
-    Mix_Chunk* chunkFor(const std::string& file);
-    int startOnFreeChannel(Mix_Chunk* chunk, bool loop);
-    int channelOf(int id) const;
-    void applyVolume(int channel, float gain);
+    std::shared_ptr<const Sound> soundFor(const std::string& file);
+    static void mixInto(void* engine, Uint8* stream, int length);
+    void mix(int16_t* out, size_t frames);
 
     bool _ready = false;
     float _volume = 1;
-    std::map<std::string, ChunkPtr> _chunks;  // null: failed, not tried again
-    std::vector<int> _channelIds;             // the effect id on each channel
-    std::vector<float> _channelGains;
+    SDL_AudioDeviceID _device = 0;
+    std::map<std::string, std::shared_ptr<const Sound>> _sounds;  // null: failed, not tried again
+    std::vector<Voice> _voices;  // shared with the audio thread: changed under the device's lock
+    std::vector<float> _mixBuffer;  // the audio thread's own
     int _nextId = 1;
     std::vector<std::string> _played;
 };
