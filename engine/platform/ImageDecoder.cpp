@@ -1,22 +1,18 @@
 #include "engine/platform/ImageDecoder.h"
 
-#include <cstring>
-#include <limits>
+#include <png.h>
+#include <jpeglib.h>
 
-#include <SDL2/SDL_image.h>
+#include <csetjmp>
+#include <cstdio>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/platform/ImageDecoderHeader.h"
-#include "engine/platform/SdlHandles.h"
 #include "engine/render/Image.h"
 
 namespace engine {
 namespace {
-
-void initCodecsOnce() {
-    static const int loaded = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    (void)loaded;  // a missing codec shows up as a failed decode, reported by Image with the file name
-}
 
 // The decoder allocates the whole picture before it reads a pixel, so a few bytes that declare a
 // huge one would cost gigabytes: the header's size is checked first.
@@ -31,37 +27,85 @@ bool fitsDecodeLimits(const PictureHeader& header) {
     return true;
 }
 
-}  // namespace
+bool withinLimits(unsigned width, unsigned height) {
+    constexpr auto side = static_cast<unsigned>(MAX_DECODED_SIDE);
+    return width > 0 && height > 0 && width <= side && height <= side &&
+           uint64_t{width} * height <= static_cast<uint64_t>(MAX_DECODED_PIXELS);
+}
 
-bool decodeImageWithSdl(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba) {
-    if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
-    // Only the two formats the game uses: SDL_image would otherwise try every format it knows on
-    // downloaded bytes.
-    const std::optional<PictureHeader> header = readPictureHeader(data, size);
-    if (!header || !fitsDecodeLimits(*header)) return false;
-    initCodecsOnce();
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!stream) return false;
-    // The format's own loader: IMG_Load*_RW sniff every format SDL_image knows whatever type
-    // they are told, so a JPEG-looking text with "<svg" in it went to the SVG reader, which leaks.
-    sdl::SurfacePtr decoded(header->format == PictureFormat::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream));
-    SDL_RWclose(stream);
-    if (!decoded) return false;
-    sdl::SurfacePtr converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!converted) return false;
-    width = converted->w;
-    height = converted->h;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    rgba.resize(rowBytes * static_cast<size_t>(height));
-    SDL_LockSurface(converted.get());
-    const auto* source = static_cast<const uint8_t*>(converted->pixels);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(rgba.data() + rowBytes * static_cast<size_t>(y), source + static_cast<size_t>(converted->pitch) * static_cast<size_t>(y), rowBytes);
+bool decodePng(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) return false;
+    image.format = PNG_FORMAT_RGBA;
+    if (!withinLimits(image.width, image.height)) {
+        png_image_free(&image);
+        return false;
     }
-    SDL_UnlockSurface(converted.get());
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
     return true;
 }
 
-void installImageDecoder() { Image::setDecoder(&decodeImageWithSdl); }
+// libjpeg reports a fatal error by calling back, never returning: the callback jumps out.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf exit;
+};
+
+[[noreturn]] void leaveJpeg(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->exit, 1); }
+
+void ignoreJpegMessage(j_common_ptr) {}
+
+// Only plain data lives between the jump's setting and the jump, as longjmp requires.
+bool decodeJpeg(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = leaveJpeg;
+    errors.manager.output_message = ignoreJpegMessage;
+    if (setjmp(errors.exit)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    if (!withinLimits(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_start_decompress(&info);
+    const size_t rowBytes = static_cast<size_t>(info.output_width) * 4;
+    rgba.resize(rowBytes * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rgba.data() + rowBytes * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+}  // namespace
+
+bool decodePicture(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba) {
+    if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    // Only the two formats the game uses, each by its own decoder, told by its signature.
+    const std::optional<PictureHeader> header = readPictureHeader(data, size);
+    if (!header || !fitsDecodeLimits(*header)) return false;
+    return header->format == PictureFormat::Png ? decodePng(data, size, width, height, rgba)
+                                                : decodeJpeg(data, size, width, height, rgba);
+}
+
+void installImageDecoder() { Image::setDecoder(&decodePicture); }
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #include "engine/platform/PngWriter.h"
 
-#include <SDL2/SDL_image.h>
+#include <png.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/SdlHandles.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -13,12 +12,13 @@ bool savePng(const Image& image, const std::string& path) {
         log("png: nothing to write to %s", path.c_str());
         return false;
     }
-    // SDL only reads the pixels here, the surface never writes to them.
-    sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.data()), image.width(),
-                                                               image.height(), 32, image.width() * 4,
-                                                               SDL_PIXELFORMAT_RGBA32));
-    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        log("png: cannot write %s: %s", path.c_str(), SDL_GetError());
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width());
+    png.height = static_cast<png_uint_32>(image.height());
+    png.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&png, path.c_str(), 0, image.data(), 0, nullptr)) {
+        log("png: cannot write %s: %s", path.c_str(), png.message);
         return false;
     }
     return true;

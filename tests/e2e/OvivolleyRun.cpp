@@ -170,7 +170,7 @@ Picture decodePng(const std::string& path) {
     const std::string bytes = readFile(path);
     EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << path;
     Picture picture;
-    EXPECT_TRUE(engine::decodeImageWithSdl(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+    EXPECT_TRUE(engine::decodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                                            picture.width, picture.height, picture.rgba));
     return picture;
 }

@@ -55,7 +55,7 @@ TEST(TimeTrialRun, TheBotClearsAHardLevel) {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     const std::string bytes = readFile(dir.file("slide_in.png"));
-    ASSERT_TRUE(engine::decodeImageWithSdl(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width, height,
+    ASSERT_TRUE(engine::decodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width, height,
                                            rgba));
     ASSERT_GT(width * height, 0);
     size_t differing = 0;
