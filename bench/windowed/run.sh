@@ -230,8 +230,8 @@ timing_ms() { # file, "window open" | "first frame shown"
 
 # One run of ours: repeat, scenario line, size.
 run_ours() {
-    local rep=$1 spec=$2 size=$3 name peer dirkind args
-    IFS='|' read -r name peer dirkind args <<<"$spec"
+    local rep=$1 entry=$2 size=$3 name peer dirkind args
+    IFS='|' read -r name peer dirkind args <<<"$entry"
     local data="$WORK/data-$name-$size-$rep" errlog="$WORK/ours-$name-$size-$rep.err"
     mkdir -p "$data"
     if [ "$dirkind" = primed ] &&
@@ -360,14 +360,14 @@ values() { echo "${RESULTS[$1]:-}"; }
 with_ms() { if [ "$1" = n/a ]; then echo n/a; else echo "$1 ms"; fi; }
 
 print_report() {
-    local spec name peer dirkind args size
+    local entry name peer dirkind args size
     echo "Ovivolley windowed benchmark: renderer $RENDERER, $REPEAT repeat(s), settle $SETTLE s, measure $MEASURE s;"
     echo "medians; CPU in % of one core; peer: ${PEER_LABEL}."
     echo
     echo "| scenario | frame | window | ours CPU % | ours peak MiB | peer scene | peer CPU % | ours/peer |"
     echo "|---|---|---|---:|---:|---|---:|---:|"
-    for spec in "${SCENARIOS[@]}"; do
-        IFS='|' read -r name peer dirkind args <<<"$spec"
+    for entry in "${SCENARIOS[@]}"; do
+        IFS='|' read -r name peer dirkind args <<<"$entry"
         for size in "${SIZES[@]}"; do
             local cpu mib win pcpu ratio=n/a peer_name="$peer"
             cpu=$(median $(values "ours|$name|$size|cpu"))
@@ -401,13 +401,13 @@ main() {
     stamp=$(program_stamp)
     start_xvfb
     log "Program: $PROGRAM"
-    local rep spec size name peer rest
+    local rep entry size name peer rest
     for rep in $(seq 1 "$REPEAT"); do
-        for spec in "${SCENARIOS[@]}"; do
-            IFS='|' read -r name peer rest <<<"$spec"
+        for entry in "${SCENARIOS[@]}"; do
+            IFS='|' read -r name peer rest <<<"$entry"
             for size in "${SIZES[@]}"; do
                 log "[repeat $rep/$REPEAT] $name at $size"
-                run_ours "$rep" "$spec" "$size"
+                run_ours "$rep" "$entry" "$size"
                 [ "$PEER" != none ] && run_peer "$rep" "$peer" "$name-$size"
             done
         done

@@ -38,14 +38,14 @@ std::vector<int16_t> toDeviceFormat(const uint8_t* data, size_t bytes, SDL_Audio
 
 std::vector<int16_t> decodeWav(const std::string& bytes, std::string& error) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &data, &length)) {
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &layout, &data, &length)) {
         error = SDL_GetError();
         return {};
     }
-    std::vector<int16_t> samples = toDeviceFormat(data, length, spec.format, spec.channels, spec.freq);
+    std::vector<int16_t> samples = toDeviceFormat(data, length, layout.format, layout.channels, layout.freq);
     SDL_FreeWAV(data);
     if (samples.empty()) error = "unsupported sample format";
     return samples;
