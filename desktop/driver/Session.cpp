@@ -1,16 +1,11 @@
 #include "desktop/driver/Session.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include <unistd.h>
 #include <cstdlib>
 
+#include "desktop/driver/ProcessClock.h"
 #include "desktop/driver/ProcessMemory.h"
 #include "desktop/driver/SceneStarters.h"
 #include "desktop/driver/ScriptRunner.h"
@@ -41,24 +36,6 @@ private:
     std::function<void(bool)> _autoplay;
     engine::Application& _app;
 };
-
-// Milliseconds since the process started (the kernel's start time, in its clock ticks).
-long millisecondsSinceStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t afterName = text.rfind(')');
-    if (afterName == std::string::npos) return -1;
-    std::istringstream fields(text.substr(afterName + 2));
-    std::string field;
-    for (int i = 3; i < 22 && fields >> field; ++i) {
-    }
-    unsigned long long startTicks = 0;
-    if (!(fields >> startTicks)) return -1;
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return static_cast<long>((static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - static_cast<double>(startTicks) / ticks) * 1000);
-}
 
 engine::Director& director() {
     return *engine::Director::getInstance();

@@ -25,14 +25,6 @@ bool sameOwner(const std::weak_ptr<int>& a, const std::shared_ptr<int>& b) {
 
 SDL_Rect toSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
-// SDL's software renderer draws a pair of triangles forming an upright rectangle as a picture
-// copy, reading only two corners' texture places: a picture stored turned in its sheet would come
-// out unturned. Such a quad is drawn as four triangles about its centre, which it leaves alone.
-bool hasTurnedTexture(const PixelVertex* quad) {
-    // Bottom-left, bottom-right, top-left, top-right: upright means u follows x and v follows y.
-    return quad[0].v != quad[1].v || quad[0].u != quad[2].u;
-}
-
 bool isBlittableFormat(Uint32 format) { return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888; }
 
 }  // namespace
@@ -174,14 +166,7 @@ SDL_Texture* SdlRenderBackend::uploadedTexture(Texture* texture) {
         return nullptr;
     }
     if (picture) {
-        // SDL blends straight alpha: undo the premultiplication.
-        std::vector<uint32_t> straight(picture->pixels());
-        for (uint32_t& p : straight) {
-            const uint32_t a = p >> 24;
-            if (a == 0 || a == 255) continue;
-            auto channel = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
-            p = a << 24 | channel(p >> 16 & 0xFF) << 16 | channel(p >> 8 & 0xFF) << 8 | channel(p & 0xFF);
-        }
+        const std::vector<uint32_t> straight = picture->straightPixels();  // SDL blends straight alpha
         SDL_UpdateTexture(sdlTexture, nullptr, straight.data(), w * 4);
     } else {
         SDL_UpdateTexture(sdlTexture, nullptr, image->data(), w * 4);
@@ -197,7 +182,8 @@ void SdlRenderBackend::drawTriangles(const TrianglesCommand& command) {
     _mapped.clear();
     _mapped.reserve(command.vertices.size());
     for (const Vertex& v : command.vertices) {
-        _mapped.push_back({_mapping.tx + v.position.x * _mapping.sx, _mapping.ty - v.position.y * _mapping.sy,
+        const auto [x, y] = _mapping.apply(v.position);
+        _mapped.push_back({x, y,
                            v.color.r, v.color.g, v.color.b, v.color.a, v.texCoord.x, v.texCoord.y});
     }
     _next.add(command.texture.get(), _clip, _mapped, command.indices);
@@ -208,8 +194,8 @@ void SdlRenderBackend::setClipRect(const Rect* worldRect) {
         _clip = _viewportClip;
         return;
     }
-    const float ax = _mapping.tx + worldRect->getMinX() * _mapping.sx, ay = _mapping.ty - worldRect->getMinY() * _mapping.sy;
-    const float bx = _mapping.tx + worldRect->getMaxX() * _mapping.sx, by = _mapping.ty - worldRect->getMaxY() * _mapping.sy;
+    const auto [ax, ay] = _mapping.apply(worldRect->origin);
+    const auto [bx, by] = _mapping.apply({worldRect->getMaxX(), worldRect->getMaxY()});
     const int x0 = static_cast<int>(std::lround(std::min(ax, bx))), x1 = static_cast<int>(std::lround(std::max(ax, bx)));
     const int y0 = static_cast<int>(std::lround(std::min(ay, by))), y1 = static_cast<int>(std::lround(std::max(ay, by)));
     _clip = PixelRect{x0, y0, x1 - x0, y1 - y0}.intersection(_viewportClip);
@@ -274,17 +260,22 @@ void SdlRenderBackend::rasterise(const Damage& damage) {
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (soft) {
-        SDL_Surface* surface = _presentMode == PresentMode::WINDOW_SURFACE ? SDL_GetWindowSurface(_window) : _surface;
+        SDL_Surface* surface = softwareSurface();
         if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
     _softTarget = {};
+}
+
+// What a software renderer draws on: the window's buffer (new after a resize) or the offscreen surface.
+SDL_Surface* SdlRenderBackend::softwareSurface() const {
+    return _presentMode == PresentMode::WINDOW_SURFACE ? SDL_GetWindowSurface(_window) : _surface;
 }
 
 // The frame's pixels, when a software renderer draws into memory we can write to as well.
 bool SdlRenderBackend::beginSoftTarget() {
     _softTarget = {};
     if (!_softwareRenderer) return false;
-    SDL_Surface* surface = _presentMode == PresentMode::WINDOW_SURFACE ? SDL_GetWindowSurface(_window) : _surface;
+    SDL_Surface* surface = softwareSurface();
     if (!surface || !isBlittableFormat(surface->format->format) || surface->w != _output.w || surface->h != _output.h) {
         return false;
     }
@@ -338,11 +329,11 @@ bool SdlRenderBackend::blitQuads(const DrawItem& item, const PixelRect& clip) {
         for (size_t k = 0; k < 6; ++k) {
             if (indices[q / 4 * 6 + k] != q + kQuadOrder[k]) return false;
         }
-        if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[2].x || c[1].x != c[3].x) return false;
+        if (!isUprightQuad(c)) return false;
         for (int k = 1; k < 4; ++k) {
             if (c[k].r != c[0].r || c[k].g != c[0].g || c[k].b != c[0].b || c[k].a != c[0].a) return false;
         }
-        if (item.texture && (c[0].v != c[1].v || c[2].v != c[3].v || c[0].u != c[2].u || c[1].u != c[3].u)) return false;
+        if (item.texture && !hasUprightPicture(c)) return false;
     }
     const SoftPicture* picture = item.texture ? softPicture(item.texture.get()) : nullptr;
     if (item.texture && !picture) return false;
@@ -396,8 +387,11 @@ void SdlRenderBackend::addToBatch(const DrawItem& item, SDL_Texture* texture, co
         for (uint16_t index : indices) _batchIndices.push_back(base + index);
         return;
     }
+    // SDL's software renderer draws a pair of triangles forming an upright rectangle as a picture
+    // copy, reading only two corners' texture places: a picture stored turned in its sheet would
+    // come out unturned. Such a quad goes as four triangles about its centre, which it leaves alone.
     for (size_t q = 0, i = 0; q < vertices.size(); q += 4, i += 6) {
-        if (!hasTurnedTexture(vertices.data() + q)) {
+        if (hasUprightPicture(vertices.data() + q)) {
             for (size_t k = i; k < i + 6; ++k) _batchIndices.push_back(base + indices[k]);
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -92,6 +93,7 @@ private:
     struct Mapping {
         float sx = 1, sy = 1, tx = 0, ty = 0;  // frame pixel = (tx + x·sx, ty − y·sy)
         bool operator==(const Mapping&) const = default;
+        std::pair<float, float> apply(const Vec2& p) const { return {tx + p.x * sx, ty - p.y * sy}; }
     };
 
     struct Uploaded;
@@ -102,6 +104,7 @@ private:
     const SoftPicture* softPicture(Texture* texture);
     bool prepare(Texture* texture, Uploaded& slot, float scale);
     void voteForScale(Texture* texture, float drawnScale);
+    SDL_Surface* softwareSurface() const;
     bool beginSoftTarget();
     bool blitQuads(const DrawItem& item, const PixelRect& clip);
     void runQueuedSdlDrawing();

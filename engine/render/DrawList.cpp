@@ -46,18 +46,21 @@ PixelRect boundsOf(std::span<const PixelVertex> vertices, const PixelRect& clip)
     return PixelRect{left, top, right - left, bottom - top}.intersection(clip);
 }
 
-bool isAxisAlignedQuad(const PixelVertex* q) {
-    // Bottom-left, bottom-right, top-left, top-right.
+}  // namespace
+
+bool isUprightQuad(const PixelVertex* q) {
     return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x;
 }
 
-}  // namespace
+bool hasUprightPicture(const PixelVertex* q) {
+    return q[0].v == q[1].v && q[2].v == q[3].v && q[0].u == q[2].u && q[1].u == q[3].u;
+}
 
 void snapAxisAlignedQuads(std::span<PixelVertex> vertices) {
     if (vertices.size() % 4 != 0) return;
     for (size_t i = 0; i < vertices.size(); i += 4) {
         PixelVertex* quad = vertices.data() + i;
-        if (!isAxisAlignedQuad(quad)) continue;
+        if (!isUprightQuad(quad)) continue;
         for (int k = 0; k < 4; ++k) {
             quad[k].x = std::nearbyint(quad[k].x);
             quad[k].y = std::nearbyint(quad[k].y);

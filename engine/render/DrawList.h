@@ -61,6 +61,12 @@ private:
     std::vector<uint16_t> _indices;
 };
 
+// Quads come with their corners bottom-left, bottom-right, top-left, top-right.
+// Upright: the sides run along the pixel rows and columns.
+bool isUprightQuad(const PixelVertex* quad);
+// Its picture upright too (perhaps mirrored): u changes along x only and v along y only.
+bool hasUprightPicture(const PixelVertex* quad);
+
 // Rounds the corners of every axis-aligned quad (corners bottom-left, bottom-right, top-left,
 // top-right, as quads are made) to whole pixels; other shapes stay as they are.
 void snapAxisAlignedQuads(std::span<PixelVertex> vertices);

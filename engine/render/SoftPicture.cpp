@@ -109,4 +109,15 @@ SoftPicture SoftPicture::fromImage(const Image& image, float scale) {
     return picture;
 }
 
+std::vector<uint32_t> SoftPicture::straightPixels() const {
+    std::vector<uint32_t> straight(_pixels);
+    for (uint32_t& p : straight) {
+        const uint32_t a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        auto channel = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
+        p = a << 24 | channel(p >> 16 & 0xFF) << 16 | channel(p >> 8 & 0xFF) << 8 | channel(p & 0xFF);
+    }
+    return straight;
+}
+
 }  // namespace engine

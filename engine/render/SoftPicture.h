@@ -23,6 +23,8 @@ public:
     float scale() const { return _scale; }
     const uint32_t* row(int y) const { return _pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(_width); }
     const std::vector<uint32_t>& pixels() const { return _pixels; }
+    // The same pixels with straight alpha (0xAARRGGBB), for drawing code that blends that way.
+    std::vector<uint32_t> straightPixels() const;
     size_t byteSize() const { return _pixels.size() * sizeof(uint32_t); }
 
 private:
