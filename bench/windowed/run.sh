@@ -16,6 +16,8 @@
 #
 # Usage: bench/windowed/run.sh [--repeat N] [--renderer auto|gpu|software] [--program PATH]
 #                              [--csv FILE] [--settle S] [--measure M] [--peer PATH|none]
+#                              [--only NAME[,NAME...]] [--sizes WxH[,WxH...]]
+# --only and --sizes keep some scenarios (by the names in the table) and frames, for a quick look.
 # Prints a Markdown table on standard output; progress goes to standard error.
 # Needs Xvfb and xdotool; uses frozen-bubble and hyperfine when installed. No network.
 
@@ -62,6 +64,15 @@ usage() {
     sed -n '/^# Usage:/,/^# Needs/p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
 }
 
+keep_scenarios() { # comma-separated names
+    local wanted=",$1," entry kept=()
+    for entry in "${SCENARIOS[@]}"; do
+        [[ $wanted == *",${entry%%|*},"* ]] && kept+=("$entry")
+    done
+    [ ${#kept[@]} -gt 0 ] || die "--only names none of the scenarios: $1"
+    SCENARIOS=("${kept[@]}")
+}
+
 parse_args() {
     while [ $# -gt 0 ]; do
         case "$1" in
@@ -72,6 +83,8 @@ parse_args() {
             --settle) SETTLE=${2:?}; shift ;;
             --measure) MEASURE=${2:?}; shift ;;
             --peer) PEER=${2:?}; shift ;;
+            --only) keep_scenarios "${2:?}"; shift ;;
+            --sizes) IFS=, read -r -a SIZES <<<"${2:?}"; shift ;;
             --help | -h) usage; exit 0 ;;
             *) usage >&2; die "unknown option: $1" ;;
         esac

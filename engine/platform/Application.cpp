@@ -122,23 +122,31 @@ void Application::waitForNextFrame() {
     if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(seconds * 1000))))) handleEvent(event);
 }
 
+void Application::handleQueuedEvents(bool justPumped) {
+    SDL_Event event;
+    if (!justPumped) {
+        while (SDL_PollEvent(&event)) handleEvent(event);
+        return;
+    }
+    // Each look for window events is a round trip to the window system: right after a wait has
+    // looked, take what it queued without looking again.
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleEvent(event);
+}
+
 void Application::runFrame() {
     if (!_display) return;
     if (_display->isHeadless()) {
         runLogicFrames(1);
         return;
     }
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event);
-    if (_quitting) return;
     int due = takeDueFrames();
-    if (due == 0) {
-        // Each look for window events is a round trip to the window system: after sleeping to
-        // the next frame, run it at once rather than looking again first.
+    const bool waited = due == 0;
+    if (waited) {
         waitForNextFrame();
-        if (_quitting) return;
         due = takeDueFrames();
     }
+    handleQueuedEvents(waited);
+    if (_quitting) return;
     if (due > 0) runLogicFrames(due);
 }
 

@@ -67,6 +67,7 @@ private:
     void leaveBackground();
     void runLogicFrames(int count);
     void waitForNextFrame();
+    void handleQueuedEvents(bool justPumped);
     // Logic frames that real time has made due since the last call.
     int takeDueFrames();
     uint64_t now() const { return SDL_GetPerformanceCounter(); }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
 #include "engine/director/View.h"
 #include "engine/platform/PngWriter.h"
+#include "engine/render/PictureScales.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -31,14 +33,12 @@ bool isBlittableFormat(Uint32 format) { return format == SDL_PIXELFORMAT_RGB888 
 
 // What a Texture's backend slot holds: the SDL copy of its pixels, freed only while the backend
 // that made it (and so its renderer) is alive (SDL frees every texture of a renderer with it);
-// on a software target also the picture prepared for the blitter, at the scale it was made for.
+// on a software target also the pictures prepared for the blitter (the SDL copy is made from the
+// main one).
 struct SdlRenderBackend::Uploaded {
     SDL_Texture* texture = nullptr;
-    std::unique_ptr<SoftPicture> picture;
-    float viewScale = 0;       // the view's scale the picture was prepared under
-    float pendingScale = 0;    // another scale it has been drawn at, frame after frame
-    int pendingFrames = 0;
-    uint64_t lastVoteFrame = 0;
+    PictureScales pictures;
+    float viewScale = 0;  // the view's scale the pictures were prepared under
     std::weak_ptr<int> owner;
     ~Uploaded() {
         if (texture && !owner.expired()) SDL_DestroyTexture(texture);
@@ -107,54 +107,43 @@ SdlRenderBackend::Uploaded* SdlRenderBackend::uploaded(Texture* texture) {
 // Prepared at the size the picture is shown at, again when that changes (a resized window).
 const SoftPicture* SdlRenderBackend::softPicture(Texture* texture) {
     Uploaded* slot = uploaded(texture);
-    if (slot->picture && slot->viewScale == _pictureScale) return slot->picture.get();
-    if (!prepare(texture, *slot, _pictureScale)) return nullptr;
+    if (slot->pictures.main() && slot->viewScale == _pictureScale) return slot->pictures.main();
+    std::unique_ptr<SoftPicture> picture = preparedPicture(texture, _pictureScale);
+    if (!picture) return nullptr;
+    slot->pictures.setMain(std::move(picture));
     slot->viewScale = _pictureScale;
-    return slot->picture.get();
+    dropSdlTexture(*slot);
+    return slot->pictures.main();
 }
 
-bool SdlRenderBackend::prepare(Texture* texture, Uploaded& slot, float scale) {
+std::unique_ptr<SoftPicture> SdlRenderBackend::preparedPicture(Texture* texture, float scale) {
     const Image* image = texture->getImage();
-    if (!image || image->width() <= 0) return false;
-    slot.picture = std::make_unique<SoftPicture>(SoftPicture::fromImage(*image, scale));
-    slot.pendingFrames = 0;
-    if (slot.texture) {  // made from the old picture
-        SDL_DestroyTexture(slot.texture);
-        slot.texture = nullptr;
-    }
-    return true;
+    if (!image || image->width() <= 0) return nullptr;
+    return std::make_unique<SoftPicture>(SoftPicture::fromImage(*image, scale));
 }
 
-// Most pictures are drawn at one scale besides the view's (a play field scaled to the screen's
-// shape): once a picture has been drawn at the same other scale for a few frames running, it is
-// prepared at that scale, so that it is copied rather than interpolated. Scales that keep
-// changing (a pop-up growing in) are left to interpolation.
-void SdlRenderBackend::voteForScale(Texture* texture, float drawnScale) {
-    constexpr int kFramesToSettle = 3;
-    constexpr float kSame = 0.004f;
+void SdlRenderBackend::dropSdlTexture(Uploaded& slot) {
+    if (!slot.texture) return;  // made from the old main picture
+    SDL_DestroyTexture(slot.texture);
+    slot.texture = nullptr;
+}
+
+const SoftPicture* SdlRenderBackend::pictureFor(Texture* texture, const PictureScales::Drawn& drawn) {
+    if (!softPicture(texture)) return nullptr;
     Uploaded* slot = uploaded(texture);
-    if (!slot->picture || slot->lastVoteFrame == _frameNumber || !(drawnScale > 0)) return;
-    slot->lastVoteFrame = _frameNumber;
-    if (std::abs(drawnScale / slot->picture->scale() - 1) < kSame) {
-        slot->pendingFrames = 0;
-        return;
-    }
-    if (slot->pendingFrames > 0 && std::abs(drawnScale / slot->pendingScale - 1) < kSame) {
-        if (++slot->pendingFrames < kFramesToSettle) return;
-        if (prepare(texture, *slot, drawnScale)) {
-            // Parts drawn with the old picture would not quite match the new one.
-            _fullFrameForced = true;
-        }
-        return;
-    }
-    slot->pendingScale = drawnScale;
-    slot->pendingFrames = 1;
+    const PictureScales::Choice choice = slot->pictures.forDrawn(
+        drawn, _frameNumber, [&](float scale) { return preparedPicture(texture, scale); });
+    if (choice.mainReplaced) dropSdlTexture(*slot);
+    // Parts drawn from another copy would not quite match this one.
+    if (choice.prepared && !choice.firstDrawing) _fullFrameForced = true;
+    return choice.picture;
 }
 
 SDL_Texture* SdlRenderBackend::uploadedTexture(Texture* texture) {
     // Software triangles sample without filtering: they read the picture prepared at its shown size.
     const SoftPicture* picture = _softwareRenderer ? softPicture(texture) : nullptr;
     Uploaded* slot = uploaded(texture);
+    if (picture) slot->pictures.markMainUsed(_frameNumber);
     if (slot->texture) return slot->texture;
     const Image* image = texture->getImage();
     if (!image || image->width() <= 0) return nullptr;
@@ -204,7 +193,9 @@ void SdlRenderBackend::setClipRect(const Rect* worldRect) {
 void SdlRenderBackend::endFrame() {
     const bool capture = _captureRequested;
     Damage damage;
-    if (_fullFrameForced || capture) {
+    // Cleared before drawing: what drawing finds (a picture prepared anew) forces the next frame.
+    const bool forced = std::exchange(_fullFrameForced, false);
+    if (forced || capture) {
         damage.full = true;
     } else {
         damage = findDamage(_shown, _next, _output);
@@ -221,7 +212,6 @@ void SdlRenderBackend::endFrame() {
     present(damage);
     _shown.swap(_next);
     _next.clear();
-    _fullFrameForced = false;
     ++_stats.presentedFrames;
     ++_frameNumber;
     _stats.lastDrawnPixels = damage.area(_output);
@@ -343,11 +333,7 @@ bool SdlRenderBackend::blitQuads(const DrawItem& item, const PixelRect& clip) {
         const float wide = std::abs(vertices[1].x - vertices[0].x);
         const float down = std::abs(vertices[2].v - vertices[0].v) * static_cast<float>(item.texture->getPixelsHigh());
         const float high = std::abs(vertices[2].y - vertices[0].y);
-        // Snapped corners: a scale a pixel off either way is the same one.
-        if (across > 0 && down > 0 && std::abs(wide / across - high / down) * std::max(across, down) < 1.5f) {
-            voteForScale(item.texture.get(), wide / across);
-            picture = softPicture(item.texture.get());
-        }
+        if (across > 0 && down > 0) picture = pictureFor(item.texture.get(), {across, down, wide, high});
     }
     flush();
     runQueuedSdlDrawing();

@@ -12,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureScales.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SoftBlit.h"
 #include "engine/render/SoftPicture.h"
@@ -102,8 +103,9 @@ private:
     Uploaded* uploaded(Texture* texture);
     SDL_Texture* uploadedTexture(Texture* texture);
     const SoftPicture* softPicture(Texture* texture);
-    bool prepare(Texture* texture, Uploaded& slot, float scale);
-    void voteForScale(Texture* texture, float drawnScale);
+    std::unique_ptr<SoftPicture> preparedPicture(Texture* texture, float scale);
+    void dropSdlTexture(Uploaded& slot);
+    const SoftPicture* pictureFor(Texture* texture, const PictureScales::Drawn& drawn);
     SDL_Surface* softwareSurface() const;
     bool beginSoftTarget();
     bool blitQuads(const DrawItem& item, const PixelRect& clip);

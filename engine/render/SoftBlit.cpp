@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/render/PixelBlend.h"
 #include "engine/render/SoftPicture.h"
 
 namespace engine {
@@ -12,29 +13,10 @@ namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-// x·y/255, rounded, for bytes.
-inline uint32_t mul255(uint32_t x, uint32_t y) {
-    const uint32_t t = x * y + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
 // A premultiplied pixel times a premultiplied factor (r, g, b, a as 0..255 each).
 inline uint32_t modulated(uint32_t p, uint32_t mr, uint32_t mg, uint32_t mb, uint32_t ma) {
     return mul255(p >> 24, ma) << 24 | mul255(p >> 16 & 0xFF, mr) << 16 | mul255(p >> 8 & 0xFF, mg) << 8 |
            mul255(p & 0xFF, mb);
-}
-
-// A premultiplied pixel over the frame's pixel.
-inline uint32_t over(uint32_t src, uint32_t dst) {
-    const uint32_t a = src >> 24;
-    if (a == 255) return src;
-    if (a == 0 && (src & 0xFFFFFF) == 0) return dst;
-    const uint32_t keep = 255 - a;
-    const uint32_t rb = ((dst & 0xFF00FF) * keep + 0x800080) ;
-    const uint32_t g = ((dst & 0x00FF00) * keep + 0x008000);
-    const uint32_t rbOut = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-    const uint32_t gOut = ((g + ((g >> 8) & 0x00FF00)) >> 8) & 0x00FF00;
-    return kOpaque | ((src & 0xFFFFFF) + (rbOut | gOut));
 }
 
 // Four premultiplied pixels mixed with weights in 1/256 (fx, fy: the share of the right and lower ones).
@@ -61,7 +43,7 @@ void fillRect(const PixelTarget& target, const PixelRect& clip, const PixelRect&
         if (a == 255) {
             std::fill(row + area.x, row + area.right(), kOpaque | src);
         } else {
-            for (int x = area.x; x < area.right(); ++x) row[x] = over(src, row[x]);
+            for (int x = area.x; x < area.right(); ++x) row[x] = blendOver(src, row[x]);
         }
     }
 }
@@ -76,7 +58,7 @@ void blitPicture(const PixelTarget& target, const PixelRect& clip, const PixelRe
     const float spanW = span.rightX - span.leftX, spanH = span.bottomY - span.topY;
     const int maxX = picture.width() - 1, maxY = picture.height() - 1;
 
-    if (std::abs(std::abs(spanW) - rect.w) <= 1.01f && std::abs(std::abs(spanH) - rect.h) <= 1.01f) {
+    if (std::abs(std::abs(spanW) - rect.w) <= ONE_FOR_ONE_SLACK && std::abs(std::abs(spanH) - rect.h) <= ONE_FOR_ONE_SLACK) {
         // One picture pixel a frame pixel, read forwards or backwards.
         const int stepX = spanW < 0 ? -1 : 1, stepY = spanH < 0 ? -1 : 1;
         const int originX = static_cast<int>(std::lround(stepX > 0 ? span.leftX : span.leftX - 1));
@@ -93,14 +75,14 @@ void blitPicture(const PixelTarget& target, const PixelRect& clip, const PixelRe
             uint32_t* dst = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
             auto edge = [&](int x) {
                 const uint32_t p = src[std::clamp(sourceColumn(x), 0, maxX)];
-                dst[x] = over(plain ? p : modulated(p, mr, mg, mb, ma), dst[x]);
+                dst[x] = blendOver(plain ? p : modulated(p, mr, mg, mb, ma), dst[x]);
             };
             for (int x = area.x; x < inFrom; ++x) edge(x);
             const uint32_t* s = inFrom < inTo ? src + sourceColumn(inFrom) : src;
             if (plain && stepX > 0) {
-                for (int x = inFrom; x < inTo; ++x) dst[x] = over(*s++, dst[x]);
+                if (inFrom < inTo) blendRowOver(dst + inFrom, s, inTo - inFrom);
             } else {
-                for (int x = inFrom; x < inTo; ++x, s += stepX) dst[x] = over(plain ? *s : modulated(*s, mr, mg, mb, ma), dst[x]);
+                for (int x = inFrom; x < inTo; ++x, s += stepX) dst[x] = blendOver(plain ? *s : modulated(*s, mr, mg, mb, ma), dst[x]);
             }
             for (int x = std::max(inTo, inFrom); x < area.right(); ++x) edge(x);
         }
@@ -131,7 +113,7 @@ void blitPicture(const PixelTarget& target, const PixelRect& clip, const PixelRe
         for (const Column& c : columns) {
             uint32_t p = bilinear(top[c.left], top[c.right], bottom[c.left], bottom[c.right], c.weight, wy);
             if (!plain) p = modulated(p, mr, mg, mb, ma);
-            *dst = over(p, *dst);
+            *dst = blendOver(p, *dst);
             ++dst;
         }
     }

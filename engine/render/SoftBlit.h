@@ -22,6 +22,9 @@ struct PictureSpan {
     float leftX, topY, rightX, bottomY;
 };
 
+// A span within this many pixels of its rectangle's size is copied pixel for pixel.
+constexpr float ONE_FOR_ONE_SLACK = 1.01f;
+
 // Fills `rect ∩ clip` with `color` blended over what is there (straight alpha).
 void fillRect(const PixelTarget& target, const PixelRect& clip, const PixelRect& rect, Color4B color);
 
