@@ -23,7 +23,7 @@
 #include "engine/core/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/event/Event.h"
-#include "engine/platform/Display.h"
+#include "engine/platform/sdl/Display.h"
 #include "engine/platform/ImageDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"

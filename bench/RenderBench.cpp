@@ -19,7 +19,7 @@
 
 #include "engine/core/Frame.h"
 #include "engine/director/Director.h"
-#include "engine/platform/Display.h"
+#include "engine/platform/sdl/Display.h"
 #include "engine/render/Quad.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"

@@ -11,7 +11,7 @@
 #include "desktop/driver/ScriptRunner.h"
 #include "desktop/driver/StateDump.h"
 #include "engine/director/Director.h"
-#include "engine/platform/SdlRenderBackend.h"
+#include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/network/HttpClient.h"
 #include "engine/resource/FileUtils.h"
 

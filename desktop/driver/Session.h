@@ -6,7 +6,7 @@
 #include "desktop/driver/BotDriver.h"
 #include "desktop/driver/LaunchPlan.h"
 #include "desktop/driver/ServiceConnection.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/sdl/Application.h"
 #include "game/app/AppDelegate.h"
 
 namespace driver {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/platform/SdlHandles.h"
+#include "engine/platform/sdl/SdlHandles.h"
 #include "engine/render/Image.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/director/Director.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/sdl/Application.h"
 #include "game/app/AppGeometry.h"
 
 namespace game::testing {

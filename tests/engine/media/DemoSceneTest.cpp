@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "DemoScene.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/sdl/Application.h"
 #include "engine/platform/PngWriter.h"
 
 // Under a bare X server there is no session bus; SDL's attempt to reach it leaves libdbus with

@@ -5,7 +5,7 @@
 
 #include "MediaTestSupport.h"
 #include "engine/platform/PngWriter.h"
-#include "engine/platform/SdlHandles.h"
+#include "engine/platform/sdl/SdlHandles.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/TextureCache.h"
 #include "engine/scene/Scene.h"

@@ -12,7 +12,7 @@
 #include "EngineTestSupport.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Display.h"
+#include "engine/platform/sdl/Display.h"
 #include "engine/platform/ImageDecoder.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"

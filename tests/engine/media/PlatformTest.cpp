@@ -7,9 +7,9 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/event/Touch.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/sdl/Application.h"
 #include "engine/platform/FixedStep.h"
-#include "engine/platform/InputMapper.h"
+#include "engine/platform/sdl/InputMapper.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 

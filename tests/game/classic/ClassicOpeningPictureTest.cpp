@@ -2,7 +2,7 @@
 
 #include "ClassicTestSupport.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/sdl/Application.h"
 
 namespace {
 

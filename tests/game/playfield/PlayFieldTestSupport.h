@@ -7,7 +7,7 @@
 
 #include "GameTestSupport.h"
 #include "engine/event/Touch.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/sdl/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"

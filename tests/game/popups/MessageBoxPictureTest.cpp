@@ -4,7 +4,7 @@
 
 #include "GameTestSupport.h"
 #include "engine/label/Label.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/sdl/Application.h"
 #include "engine/render/Image.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/scene/Scene.h"

@@ -2,7 +2,7 @@
 
 #include "MenuTestSupport.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/sdl/Application.h"
 #include "game/scenes/base/GameEventId.h"
 #include "game/scenes/loading/LoadingScene.h"
 #include "game/scenes/menu/ChooseGameModeLayer.h"

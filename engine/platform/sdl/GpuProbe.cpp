@@ -1,4 +1,4 @@
-#include "engine/platform/GpuProbe.h"
+#include "engine/platform/sdl/GpuProbe.h"
 
 #include <cstdlib>
 #include <filesystem>

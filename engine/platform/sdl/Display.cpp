@@ -1,4 +1,4 @@
-#include "engine/platform/Display.h"
+#include "engine/platform/sdl/Display.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/GpuProbe.h"
+#include "engine/platform/sdl/GpuProbe.h"
 
 namespace engine {
 namespace {

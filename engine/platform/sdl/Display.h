@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
-#include "engine/platform/SdlHandles.h"
-#include "engine/platform/SdlRenderBackend.h"
+#include "engine/platform/sdl/SdlHandles.h"
+#include "engine/platform/sdl/SdlRenderBackend.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Application.h"
+#include "engine/platform/sdl/Application.h"
 
 #include <algorithm>
 #include <cmath>

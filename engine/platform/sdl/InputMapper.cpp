@@ -1,4 +1,4 @@
-#include "engine/platform/InputMapper.h"
+#include "engine/platform/sdl/InputMapper.h"
 
 #include "engine/director/Director.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SdlRenderBackend.h"
+#include "engine/platform/sdl/SdlRenderBackend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 
 #include <SDL2/SDL.h>
 
-#include "engine/platform/Display.h"
+#include "engine/platform/sdl/Display.h"
 #include "engine/platform/FixedStep.h"
-#include "engine/platform/InputMapper.h"
+#include "engine/platform/sdl/InputMapper.h"
 
 namespace engine {
 

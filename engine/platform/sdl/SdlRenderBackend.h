@@ -8,7 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/RefPtr.h"
-#include "engine/platform/SdlHandles.h"
+#include "engine/platform/sdl/SdlHandles.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameDamage.h"
 #include "engine/render/Image.h"
