@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL_audio.h>
-
 namespace engine {
 
+class AudioDevice;
+
 // Sound effects by file name (found through FileUtils; WAV and MP3), several at once, decoded
-// once into the device's format and mixed on SDL's audio thread. Headless runs use SDL's dummy audio driver. Every effect the game asks for is listed in
-// `playedEffects`, device or not, so runs can be checked without listening.
+// once into the device's format and mixed on the platform's audio thread (headless runs play
+// into a silent one). Every effect the game asks for is listed in `playedEffects`, device or
+// not, so runs can be checked without listening.
 //
 // A missing or undecodable sound logs one line naming the file and plays nothing (-1).
 class AudioEngine {
@@ -62,12 +63,11 @@ private:
     };
 
     std::shared_ptr<const Sound> soundFor(const std::string& file);
-    static void mixInto(void* engine, Uint8* stream, int length);
     void mix(int16_t* out, size_t frames);
 
     bool _ready = false;
     float _volume = 1;
-    SDL_AudioDeviceID _device = 0;
+    std::unique_ptr<AudioDevice> _device;
     std::map<std::string, std::shared_ptr<const Sound>> _sounds;  // null: failed, not tried again
     std::vector<Voice> _voices;  // shared with the audio thread: changed under the device's lock
     std::vector<float> _mixBuffer;  // the audio thread's own

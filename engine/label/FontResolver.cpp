@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <string_view>
 
-#include <fontconfig/fontconfig.h>
-
 #include "engine/core/Log.h"
+#include "engine/platform/FontFace.h"
 #include "engine/resource/FileUtils.h"
 
 namespace engine {
@@ -58,20 +56,6 @@ const FontAlias* findAlias(std::string_view name) {
     return nullptr;
 }
 
-int weightFor(std::string_view style) {
-    if (equalsIgnoringCase(style, "bold")) return FC_WEIGHT_BOLD;
-    if (equalsIgnoringCase(style, "medium")) return FC_WEIGHT_MEDIUM;
-    return FC_WEIGHT_REGULAR;
-}
-
-bool hasFamily(FcPattern* pattern, std::string_view family) {
-    FcChar8* value = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-        if (equalsIgnoringCase(reinterpret_cast<const char*>(value), family)) return true;
-    }
-    return false;
-}
-
 void logMissingOnce(const std::string& name) {
     static std::mutex mutex;
     static std::set<std::string> reported;
@@ -79,36 +63,7 @@ void logMissingOnce(const std::string& name) {
     if (reported.insert(name).second) log("font: %s not found, using %s", name.c_str(), FALLBACK_FAMILY.data());
 }
 
-// Our own configuration rather than fontconfig's global one, so that it is freed at exit.
-FcConfig* fontConfig() {
-    struct Deleter {
-        void operator()(FcConfig* config) const { FcConfigDestroy(config); }
-    };
-    static const std::unique_ptr<FcConfig, Deleter> config(FcInitLoadConfigAndFonts());
-    return config.get();
-}
-
 }  // namespace
-
-std::string findInstalledFont(const std::string& family, const std::string& style) {
-    FcConfig* config = fontConfig();
-    if (family.empty() || !config) return {};
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, weightFor(style));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    std::string path;
-    FcChar8* file = nullptr;
-    if (match && hasFamily(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        path = reinterpret_cast<const char*>(file);
-    }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return path;
-}
 
 std::string resolveFontFile(const std::string& name) {
     if (const FontAlias* alias = findAlias(name)) {

@@ -6,13 +6,9 @@ namespace engine {
 
 // The font file for a name the game uses: a file name ("fonts/UVNBoQuen.ttf") or a system font
 // name ("Arial"). Known names go through an alias table to installed families with Vietnamese
-// glyphs; other file names are looked for through FileUtils, then by family with fontconfig.
+// glyphs; other file names are looked for through FileUtils, then by family among the installed fonts.
 // Anything missing falls back to DejaVu Sans with one log line naming it. "" only when not even
 // the fallback is installed.
 std::string resolveFontFile(const std::string& name);
-
-// The installed file fontconfig picks for a family (and weight, e.g. "bold"); "" when it would
-// only substitute another family.
-std::string findInstalledFont(const std::string& family, const std::string& style = {});
 
 }  // namespace engine

@@ -98,7 +98,7 @@ float Label::wrapWidthInPixels() const {
 void Label::relayout() {
     _texture.reset();
     _textureFailed = false;
-    TTF_Font* font = FontLibrary::shared().font(_fontPath, pixelFontSize());
+    const FontFace* font = FontLibrary::shared().font(_fontPath, pixelFontSize());
     _lines = font ? wrapText(font, _text, static_cast<int>(std::floor(wrapWidthInPixels()))) : std::vector<std::string>{};
     _lineWidths.clear();
     int widest = 0;
@@ -106,7 +106,7 @@ void Label::relayout() {
         _lineWidths.push_back(measureLine(font, line));
         widest = std::max(widest, _lineWidths.back());
     }
-    _lineSkip = font ? TTF_FontLineSkip(font) : 0;
+    _lineSkip = font ? font->lineSkip() : 0;
     const float scale = contentScaleFactor();
     const Size measured{widest / scale, static_cast<float>(_lines.size() * static_cast<size_t>(_lineSkip)) / scale};
     setContentSize({_dimensions.width > 0 ? _dimensions.width : measured.width,

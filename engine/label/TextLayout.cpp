@@ -1,5 +1,7 @@
 #include "engine/label/TextLayout.h"
 
+#include "engine/platform/FontFace.h"
+
 namespace engine {
 namespace {
 
@@ -45,7 +47,7 @@ std::vector<std::string> splitWords(const std::string& paragraph) {
 }
 
 // Cuts a word too wide for a line into pieces that fit; the last piece starts the next line.
-void cutWord(TTF_Font* font, const std::string& word, int maxWidth, std::vector<std::string>& lines,
+void cutWord(const FontFace* font, const std::string& word, int maxWidth, std::vector<std::string>& lines,
              std::string& line) {
     std::string piece;
     for (size_t at = 0; at < word.size();) {
@@ -61,7 +63,7 @@ void cutWord(TTF_Font* font, const std::string& word, int maxWidth, std::vector<
     line = piece;
 }
 
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& lines) {
+void wrapParagraph(const FontFace* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& lines) {
     std::string line;
     for (const std::string& word : splitWords(paragraph)) {
         std::string candidate = line.empty() ? word : line + " " + word;
@@ -95,13 +97,11 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     return codePoints;
 }
 
-int measureLine(TTF_Font* font, const std::string& line) {
-    int width = 0, height = 0;
-    if (!font || line.empty() || TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0) return 0;
-    return width;
+int measureLine(const FontFace* font, const std::string& line) {
+    return font ? font->measure(line) : 0;
 }
 
-std::vector<std::string> wrapText(TTF_Font* font, const std::string& text, int maxWidth) {
+std::vector<std::string> wrapText(const FontFace* font, const std::string& text, int maxWidth) {
     std::vector<std::string> lines;
     if (text.empty()) return lines;
     for (const std::string& paragraph : splitParagraphs(text)) {

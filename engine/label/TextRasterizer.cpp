@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/platform/sdl/SdlHandles.h"
+#include "engine/platform/FontFace.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -27,19 +27,17 @@ int blockTop(TextVAlignment align, int boxHeight, int blockHeight) {
     return 0;
 }
 
-// Adds the glyph coverage of one rendered line at (left, top), keeping the stronger alpha
+// Adds the glyph coverage of one rendered line (RGBA) at (left, top), keeping the stronger alpha
 // where lines touch.
-void stampCoverage(const SDL_Surface& line, int left, int top, std::vector<uint8_t>& rgba, int width, int height) {
-    const auto* pixels = static_cast<const uint8_t*>(line.pixels);
-    for (int y = 0; y < line.h; ++y) {
+void stampCoverage(const std::vector<uint8_t>& line, int lineWidth, int lineHeight, int left, int top,
+                   std::vector<uint8_t>& rgba, int width, int height) {
+    for (int y = 0; y < lineHeight; ++y) {
         const int ty = top + y;
         if (ty < 0 || ty >= height) continue;
-        const auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(line.pitch) * static_cast<size_t>(y));
-        for (int x = 0; x < line.w; ++x) {
+        for (int x = 0; x < lineWidth; ++x) {
             const int tx = left + x;
             if (tx < 0 || tx >= width) continue;
-            uint8_t r, g, b, a;
-            SDL_GetRGBA(row[x], line.format, &r, &g, &b, &a);
+            const uint8_t a = line[(static_cast<size_t>(y) * static_cast<size_t>(lineWidth) + static_cast<size_t>(x)) * 4 + 3];
             uint8_t& target = rgba[(static_cast<size_t>(ty) * static_cast<size_t>(width) + static_cast<size_t>(tx)) * 4 + 3];
             target = std::max(target, a);
         }
@@ -48,7 +46,7 @@ void stampCoverage(const SDL_Surface& line, int left, int top, std::vector<uint8
 
 }  // namespace
 
-Image* rasterizeText(TTF_Font* font, const std::vector<std::string>& lines, const std::vector<int>& lineWidths,
+Image* rasterizeText(const FontFace* font, const std::vector<std::string>& lines, const std::vector<int>& lineWidths,
                      const TextPicture& layout) {
     if (!font || layout.width <= 0 || layout.height <= 0) return nullptr;
     // White everywhere, so that filtering at glyph edges never blends in a dark fringe.
@@ -57,17 +55,13 @@ Image* rasterizeText(TTF_Font* font, const std::vector<std::string>& lines, cons
 
     const int blockHeight = static_cast<int>(lines.size()) * layout.lineSkip;
     int top = blockTop(layout.vAlign, layout.height, blockHeight);
+    std::vector<uint8_t> line;
     for (size_t i = 0; i < lines.size(); ++i, top += layout.lineSkip) {
         if (lines[i].empty()) continue;
-        sdl::SurfacePtr rendered(TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
-        if (!rendered) {
-            log("label: cannot draw text \"%s\": %s", lines[i].c_str(), TTF_GetError());
-            continue;
-        }
-        SDL_LockSurface(rendered.get());
-        stampCoverage(*rendered, lineLeft(layout.hAlign, layout.width, lineWidths[i]), top, rgba, layout.width,
-                      layout.height);
-        SDL_UnlockSurface(rendered.get());
+        int lineWidth = 0, lineHeight = 0;
+        if (!font->render(lines[i], lineWidth, lineHeight, line)) continue;
+        stampCoverage(line, lineWidth, lineHeight, lineLeft(layout.hAlign, layout.width, lineWidths[i]), top, rgba,
+                      layout.width, layout.height);
     }
     return Image::createWithRawData(layout.width, layout.height, std::move(rgba));
 }

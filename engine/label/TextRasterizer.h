@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL_ttf.h>
-
 #include "engine/label/Label.h"
 
 namespace engine {
 
+class FontFace;
 class Image;
 
 // Where the lines go in the picture and how they line up.
@@ -21,7 +20,7 @@ struct TextPicture {
 
 // Draws the lines in white, anti-aliased, into a transparent picture of the box: the label tints
 // it through vertex colour, so a colour change needs no new picture. Null (and a log line) on failure.
-Image* rasterizeText(TTF_Font* font, const std::vector<std::string>& lines, const std::vector<int>& lineWidths,
+Image* rasterizeText(const FontFace* font, const std::vector<std::string>& lines, const std::vector<int>& lineWidths,
                      const TextPicture& layout);
 
 }  // namespace engine

@@ -1,5 +1,4 @@
 // Labels: fonts, measurement without a window, wrapping, alignment and their pixels.
-#include <SDL2/SDL_ttf.h>
 
 #include "MediaTestSupport.h"
 #include "engine/label/FontLibrary.h"
@@ -45,9 +44,9 @@ TEST_F(LabelMeasureTest, GameFontNamesResolveToInstalledFacesWithEveryVietnamese
         ASSERT_NE(label, nullptr);
         EXPECT_NE(label->getFontFilePath().find(c.fileContains), std::string::npos)
             << c.name << " -> " << label->getFontFilePath();
-        TTF_Font* font = FontLibrary::shared().font(label->getFontFilePath(), 40);
+        const FontFace* font = FontLibrary::shared().font(label->getFontFilePath(), 40);
         ASSERT_NE(font, nullptr) << c.name;
-        for (uint32_t code : codePoints) EXPECT_TRUE(TTF_GlyphIsProvided32(font, code)) << c.name << " U+" << std::hex << code;
+        for (uint32_t code : codePoints) EXPECT_TRUE(font->hasGlyph(code)) << c.name << " U+" << std::hex << code;
     }
 }
 
@@ -65,11 +64,10 @@ TEST_F(LabelMeasureTest, MissingFontFallsBackWithOneLogLineNamingIt) {
 TEST_F(LabelMeasureTest, ContentSizeIsTheMeasuredTextInUnitsOrTheBox) {
     Label* label = Label::createWithTTF("Score", "Arial", 20);
     const Size one = label->getContentSize();
-    TTF_Font* font = FontLibrary::shared().font(label->getFontFilePath(), 40);  // 20 units × scale 2
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, "Score", &w, &h);
-    EXPECT_FLOAT_EQ(one.width, w / 2.0f);
-    EXPECT_FLOAT_EQ(one.height, TTF_FontLineSkip(font) / 2.0f);
+    const FontFace* font = FontLibrary::shared().font(label->getFontFilePath(), 40);  // 20 units × scale 2
+    ASSERT_NE(font, nullptr);
+    EXPECT_FLOAT_EQ(one.width, font->measure("Score") / 2.0f);
+    EXPECT_FLOAT_EQ(one.height, font->lineSkip() / 2.0f);
     EXPECT_EQ(label->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
 
     label->setString("Score\nScore");
@@ -83,7 +81,7 @@ TEST_F(LabelMeasureTest, ContentSizeIsTheMeasuredTextInUnitsOrTheBox) {
 TEST_F(LabelMeasureTest, TextWrapsAtTheBoxOrMaximumWidth) {
     Label* label = Label::createWithTTF(VIETNAMESE, "fonts/UVNBoQuen.ttf", 16, {150, 0});
     ASSERT_GT(label->getLines().size(), 2u);
-    TTF_Font* font = FontLibrary::shared().font(label->getFontFilePath(), 32);
+    const FontFace* font = FontLibrary::shared().font(label->getFontFilePath(), 32);
     std::string joined;
     for (const std::string& line : label->getLines()) {
         EXPECT_LE(measureLine(font, line), 300) << line;
