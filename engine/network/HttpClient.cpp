@@ -1,7 +1,5 @@
 #include "engine/network/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <optional>
 
@@ -34,15 +32,18 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() : _serial(g_nextSerial++) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    _multi = curl_multi_init();
+    _transport = makeHttpTransport([this](HttpResult result) { finished(std::move(result)); });
 }
 
 HttpClient::~HttpClient() {
-    stopWorker();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+        _unposted = 0;  // what was out is dropped unanswered
+    }
+    _posted.notify_all();
+    _transport.reset();  // no answer arrives once it is gone
     _inFlight.clear();
-    if (_multi) curl_multi_cleanup(_multi);
-    curl_global_cleanup();
 }
 
 void HttpClient::send(HttpRequest* request) {
@@ -61,11 +62,9 @@ void HttpClient::send(HttpRequest* request) {
                 _trustBundle};
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _queue.push_back(std::move(job));
         ++_unposted;
     }
-    startWorkerIfNeeded();
-    if (_multi) curl_multi_wakeup(_multi);
+    _transport->start(std::move(job));
 }
 
 bool HttpClient::setExtraTrustedCertificate(const std::string& path) {
@@ -78,7 +77,7 @@ bool HttpClient::setExtraTrustedCertificate(const std::string& path) {
         log("HttpClient: cannot trust '%s': no PEM certificate there", path.c_str());
         return false;
     }
-    std::string bundle = CurlTransfer::systemAuthorities();
+    std::string bundle = _transport->systemAuthorities();
     bundle += '\n';
     bundle += *extra;
     _trustBundle = std::make_shared<const std::string>(std::move(bundle));
@@ -90,84 +89,13 @@ bool HttpClient::waitForResponses(long timeoutMs) {
     return _posted.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return _unposted == 0; });
 }
 
-void HttpClient::startWorkerIfNeeded() {
-    if (_worker.joinable()) return;
-    _worker = std::thread([this] { workerLoop(); });
-}
-
-void HttpClient::stopWorker() {
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _stopping = true;
-        _queue.clear();
-        _unposted = 0;  // what was out is dropped unanswered
-    }
-    _posted.notify_all();
-    if (_multi) curl_multi_wakeup(_multi);
-    if (_worker.joinable()) _worker.join();
-}
-
-void HttpClient::workerLoop() {
-    if (!_multi) log("HttpClient: curl could not make a multi handle; every request fails");
-    std::map<CURL*, std::unique_ptr<CurlTransfer>> active;
-    while (takeQueuedJobs(active)) {
-        int running = 0;
-        if (_multi) {
-            curl_multi_perform(_multi, &running);
-            finishDoneTransfers(active);
-        }
-        // Sleeps until a socket is ready, a time-out is due or send()/stop wakes it up.
-        if (!_multi || curl_multi_poll(_multi, nullptr, 0, 1000, nullptr) != CURLM_OK)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    // Stopping: the exchanges in progress are dropped unanswered.
-    for (auto& [handle, transfer] : active) curl_multi_remove_handle(_multi, handle);
-}
-
-bool HttpClient::takeQueuedJobs(std::map<CURL*, std::unique_ptr<CurlTransfer>>& active) {
-    std::deque<HttpJob> jobs;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (_stopping) return false;
-        jobs.swap(_queue);
-    }
-    for (HttpJob& job : jobs) {
-        auto transfer = std::make_unique<CurlTransfer>(std::move(job));
-        CURL* handle = transfer->handle();
-        if (!_multi || !handle || curl_multi_add_handle(_multi, handle) != CURLM_OK) {
-            auto result =
-                std::make_shared<HttpResult>(transfer->failWithoutStarting("cannot start a transfer"));
-            std::lock_guard<std::mutex> lock(_mutex);
-            postToMainThread(std::move(result));
-            continue;
-        }
-        active.emplace(handle, std::move(transfer));
-    }
-    return true;
-}
-
-void HttpClient::finishDoneTransfers(std::map<CURL*, std::unique_ptr<CurlTransfer>>& active) {
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        CURL* handle = message->easy_handle;
-        const CURLcode outcome = message->data.result;
-        auto found = active.find(handle);
-        curl_multi_remove_handle(_multi, handle);
-        if (found == active.end()) continue;
-        auto result = std::make_shared<HttpResult>(found->second->finish(outcome));
-        active.erase(found);
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (!_stopping) postToMainThread(std::move(result));
-    }
-}
-
-// Called with _mutex held.
-void HttpClient::postToMainThread(std::shared_ptr<HttpResult> result) {
+void HttpClient::finished(HttpResult result) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_stopping) return;
     if (_unposted > 0) --_unposted;
     _posted.notify_all();
     const uint64_t serial = _serial;
-    Director::getInstance()->performInMainThread([serial, result = std::move(result)] {
+    Director::getInstance()->performInMainThread([serial, result = std::make_shared<HttpResult>(std::move(result))] {
         // The client may have been destroyed (or replaced) since the exchange finished.
         if (g_instance && g_instance->_serial == serial) g_instance->deliver(*result);
     });

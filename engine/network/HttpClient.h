@@ -2,30 +2,28 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/RefPtr.h"
-#include "engine/network/CurlTransfer.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/platform/HttpTransport.h"
 
 namespace engine {
 
-// Sends HTTP(S) requests side by side on one worker thread (curl's multi interface) and hands
-// every response to its request's callback on the main thread, at the next frame
+// Sends HTTP(S) requests side by side through the platform's transport and hands every
+// response to its request's callback on the main thread, at the next frame
 // (Director::performInMainThread), so game code never runs on the worker. HTTPS peers are always
 // verified, against the system's certificate authorities plus one extra certificate the caller
 // may trust (the embedded local service's). Only http and https URLs are fetched and redirects
 // are not followed: a 3xx is handed back as it is. A body past the size cap fails the exchange.
 //
-// The worker starts with the first request; `destroyInstance` (also run at exit) aborts the
-// exchanges in progress, drops what is still queued and joins the worker.
+// `destroyInstance` (also run at exit) aborts the exchanges in progress and drops what is still
+// queued.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -66,22 +64,15 @@ public:
 private:
     HttpClient();
 
-    void startWorkerIfNeeded();
-    void stopWorker();
-    void workerLoop();
-    // Worker: hands the queued jobs to the multi handle.
-    bool takeQueuedJobs(std::map<CURL*, std::unique_ptr<CurlTransfer>>& active);
-    void finishDoneTransfers(std::map<CURL*, std::unique_ptr<CurlTransfer>>& active);
-    void postToMainThread(std::shared_ptr<HttpResult> result);
+    // From the transport, on its thread.
+    void finished(HttpResult result);
     void deliver(const HttpResult& result);
 
-    CURLM* _multi = nullptr;  // curl_multi_wakeup is the one call the main thread makes on it
     std::mutex _mutex;
     std::condition_variable _posted;
     size_t _unposted = 0;  // sent, but no response handed to the main thread yet
-    std::deque<HttpJob> _queue;
     bool _stopping = false;
-    std::thread _worker;
+    std::unique_ptr<HttpTransport> _transport;
 
     // Main thread only: the requests whose responses have not been delivered yet.
     std::map<uint64_t, RefPtr<HttpRequest>> _inFlight;

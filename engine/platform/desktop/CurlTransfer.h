@@ -8,36 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/network/HttpRequest.h"
+#include "engine/platform/HttpTransport.h"
 
 namespace engine {
 
-// What the HttpClient's worker needs of one request, copied on the main thread so that the
-// worker never touches a Ref.
-struct HttpJob {
-    uint64_t id = 0;
-    HttpRequest::Type type = HttpRequest::Type::GET;
-    std::string url;
-    std::vector<std::string> headers;
-    std::vector<char> body;
-    long connectTimeoutMs = 0;
-    long readTimeoutMs = 0;   // a stall: less than a byte a second over that long
-    long totalTimeoutMs = 0;  // the whole exchange, connection included
-    size_t maxResponseBytes = 0;
-    std::shared_ptr<const std::string> trustBundle;  // null: the system's authorities
-};
-
-// What came back, handed to the main thread.
-struct HttpResult {
-    uint64_t id = 0;
-    bool succeeded = false;
-    long code = -1;  // -1 when no whole answer arrived (a transport failure)
-    std::vector<char> body;
-    std::vector<std::string> headers;
-    std::string error;
-};
-
-// One exchange on a curl easy handle, driven by the worker's multi handle. Peer verification is
+// One exchange on a curl easy handle, driven by the transport's multi handle. Peer verification is
 // always on; only http and https are fetched; redirects are not followed.
 class CurlTransfer {
 public:

@@ -1,4 +1,4 @@
-#include "engine/network/CurlTransfer.h"
+#include "engine/platform/desktop/CurlTransfer.h"
 
 #include <algorithm>
 #include <optional>
