@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "engine/core/Log.h"
+#include "engine/platform/ImageDecoder.h"
+
 namespace engine {
 namespace {
 
@@ -66,6 +69,17 @@ std::optional<PictureHeader> readPictureHeader(const uint8_t* data, size_t size)
         return readPngHeader(data, size);
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return readJpegHeader(data, size);
     return std::nullopt;
+}
+
+bool fitsDecodeLimits(const PictureHeader& header) {
+    if (header.width == 0 || header.height == 0 || header.width > MAX_DECODED_SIDE ||
+        header.height > MAX_DECODED_SIDE ||
+        uint64_t{header.width} * header.height > static_cast<uint64_t>(MAX_DECODED_PIXELS)) {
+        log("image: a %u x %u picture is larger than the decoder takes (%d pixels, %d a side)", header.width,
+            header.height, MAX_DECODED_PIXELS, MAX_DECODED_SIDE);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

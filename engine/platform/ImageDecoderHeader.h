@@ -19,4 +19,7 @@ struct PictureHeader {
 // any other bytes or a header cut short.
 std::optional<PictureHeader> readPictureHeader(const uint8_t* data, size_t size);
 
+// Whether a picture of that size is within the decode limits; false (and one log line) when not.
+bool fitsDecodeLimits(const PictureHeader& header);
+
 }  // namespace engine

@@ -16,17 +16,6 @@ namespace {
 
 // The decoder allocates the whole picture before it reads a pixel, so a few bytes that declare a
 // huge one would cost gigabytes: the header's size is checked first.
-bool fitsDecodeLimits(const PictureHeader& header) {
-    if (header.width == 0 || header.height == 0 || header.width > MAX_DECODED_SIDE ||
-        header.height > MAX_DECODED_SIDE ||
-        uint64_t{header.width} * header.height > static_cast<uint64_t>(MAX_DECODED_PIXELS)) {
-        log("image: a %u x %u picture is larger than the decoder takes (%d pixels, %d a side)", header.width,
-            header.height, MAX_DECODED_PIXELS, MAX_DECODED_SIDE);
-        return false;
-    }
-    return true;
-}
-
 bool withinLimits(unsigned width, unsigned height) {
     constexpr auto side = static_cast<unsigned>(MAX_DECODED_SIDE);
     return width > 0 && height > 0 && width <= side && height <= side &&

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// Whether this machine may have a hardware GL, judged without loading any GL library: a
-// software-only machine has no GPU device node (or asks for software GL outright).
+// Whether this machine may have a hardware GL, judged without loading any GL library (each
+// platform knows how: on Linux a software-only machine has no GPU device node, or asks for
+// software GL outright).
 bool mayHaveHardwareGl();
 
 // Whether a GL_RENDERER string names one of Mesa's software rasterisers.

@@ -1,0 +1,8 @@
+// In a browser the page's WebGL is whatever the browser chose: hardware where it has any.
+#include "engine/platform/sdl/GpuProbe.h"
+
+namespace engine {
+
+bool mayHaveHardwareGl() { return true; }
+
+}  // namespace engine
