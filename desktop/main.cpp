@@ -47,7 +47,11 @@ std::unique_ptr<Host> installDesktopHost(const driver::LaunchPlan& plan) {
     // Empty: the embedded service. --no-service has no field of its own yet.
     config.serviceUrl = plan.options.noService ? std::string() : plan.options.serviceUrl;
     std::unique_ptr<desktop::DesktopSystem> system;
-    if (plan.options.headless) system = std::make_unique<HeadlessDesktop>();
+    if (plan.options.headless) {
+        system = std::make_unique<HeadlessDesktop>();
+    } else {
+        system = std::make_unique<desktop::SystemDesktop>();
+    }
     auto host = std::make_unique<Host>(std::move(config), std::move(system));
     host->install();
     return host;

@@ -59,7 +59,7 @@ bool isToken(const std::string& text) {
 
 DesktopHost::DesktopHost(DesktopHostConfig config, std::unique_ptr<DesktopSystem> system)
     : _config(withDataDir(std::move(config))),
-      _system(system ? std::move(system) : std::make_unique<SystemDesktop>()),
+      _system(std::move(system)),
       _deviceId(keptDeviceId(dataPath(kDeviceIdFile))),
       _store(dataPath(kStoreDirectory)),
       _leaderboard(dataPath(kLeaderboardFile)),

@@ -29,7 +29,7 @@ namespace desktop {
 // host must outlive the game's use of the bridge (its destructor uninstalls it).
 class DesktopHost {
 public:
-    explicit DesktopHost(DesktopHostConfig config, std::unique_ptr<DesktopSystem> system = nullptr);
+    DesktopHost(DesktopHostConfig config, std::unique_ptr<DesktopSystem> system);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;

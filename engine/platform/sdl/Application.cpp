@@ -150,6 +150,13 @@ void Application::runFrame() {
     if (due > 0) runLogicFrames(due);
 }
 
+void Application::runDueFrames() {
+    if (!_display) return;
+    handleQueuedEvents(false);
+    if (_quitting) return;
+    if (const int due = takeDueFrames(); due > 0) runLogicFrames(due);
+}
+
 int Application::takeDueFrames() {
     const uint64_t tick = now();
     const double elapsed = static_cast<double>(tick - _lastTick) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -42,6 +42,9 @@ public:
     // Window: handles pending events, then runs the logic frames that are due (drawing only the
     // last) or waits for the next one. Headless: one logic frame.
     void runFrame();
+    // For a loop the platform paces (a browser's animation frames): handles pending events and
+    // runs the logic frames that are due, never waiting.
+    void runDueFrames();
     // Runs frames until quit() or the window closes, or until `perFrame` (called after each
     // frame) returns false. Returns the exit status.
     int run(std::function<bool()> perFrame = {});
