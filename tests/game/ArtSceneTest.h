@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -34,9 +35,10 @@ protected:
         applyResourceSearchPaths(OVIVOLLEY_TEST_RESOURCES);
         CommonFunction::resetChannel();
         engine::HostBridge::shared().clearRecordedCalls();
-        storeDir = std::filesystem::temp_directory_path() /
-                   ("ovivolley-art-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name has a '/': the folder must still be one level deep.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        storeDir = std::filesystem::temp_directory_path() / ("ovivolley-art-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(storeDir);
         std::filesystem::create_directories(storeDir);
         savedStorePath = engine::SettingsStore::shared().getFilePath();
