@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -43,6 +44,17 @@ std::string readSaltFile(CommandLine& line, const std::string& path) {
     if (!salt.empty() && salt.back() == '\r') salt.pop_back();
     if (!isValidSalt(salt)) return "the salt file '" + path + "' must hold 12 letters or digits";
     line.config.settings.checksumSalt = salt;
+    return {};
+}
+
+// Checked here so that a mistyped folder stops the program at once rather than 404 every page.
+std::string setWebRoot(CommandLine& line, const std::string& folder) {
+    if (folder.empty()) return "--web-root wants a non-empty value";
+    std::error_code failed;
+    const std::filesystem::file_status status = std::filesystem::status(folder, failed);
+    if (!std::filesystem::exists(status)) return "--web-root: the directory '" + folder + "' does not exist";
+    if (!std::filesystem::is_directory(status)) return "--web-root: '" + folder + "' is not a directory";
+    line.config.webRoot = folder;
     return {};
 }
 
@@ -110,6 +122,7 @@ const std::vector<OptionRule>& optionTable() {
              return std::string();
          }},
         {"--salt-file", true, readSaltFile},
+        {"--web-root", true, setWebRoot},
     };
     return table;
 }
@@ -191,6 +204,9 @@ std::string serviceUsage() {
            "  --salt-file FILE      the request checksum's salt, 12 letters or digits\n"
            "                        (default: the salt this build was made with)\n"
            "  --plain-http          serve plain HTTP instead of HTTPS, on a loopback address only\n"
+           "  --web-root DIR        also serve the browser edition's files under DIR, for GET and\n"
+           "                        HEAD on every other path (/ is DIR/index.html; FILE.gz beside\n"
+           "                        FILE is sent to clients that accept gzip)\n"
            "  --log-level LEVEL     error (failures), warn (and refused requests), info (default:\n"
            "                        every request) or debug (as info for now)\n"
            "  --log-file FILE       append the log there (default: standard error)\n"
@@ -198,8 +214,9 @@ std::string serviceUsage() {
            "Values may also be given as --option=VALUE.\n"
            "\n"
            "Paths (GET): /checkDailyBonus, /updateRemoteToken, /checkFoInstallApps, /getNewQuestion.\n"
-           "Every answer is JSON {\"status\", \"message\", \"data\"}: status 0 done, 1 refused (a bad\n"
+           "Their answers are JSON {\"status\", \"message\", \"data\"}: status 0 done, 1 refused (a bad\n"
            "checksum or request), 2 a notice. Unknown paths answer 404, malformed requests 400.\n"
+           "With --web-root every other path names a file; one missing or refused answers that 404.\n"
            "The log is one JSON object a line; it never holds query values, tokens or the salt.\n"
            "SIGINT or SIGTERM stops the service after the requests in progress.\n"
            "\n"

@@ -19,6 +19,10 @@ Reply refusal(int httpStatus, ApiStatus status, std::string message, std::string
     return reply;
 }
 
+Reply unknownPath(std::string reason) {
+    return refusal(404, ApiStatus::API_REFUSED, "Unknown path.", std::move(reason));
+}
+
 std::string envelopeText(const Reply& reply) {
     Json::Value root(Json::objectValue);
     root["status"] = static_cast<int>(reply.status);

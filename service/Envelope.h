@@ -21,6 +21,8 @@ struct Reply {
 
 Reply success(Json::Value data);
 Reply refusal(int httpStatus, ApiStatus status, std::string message, std::string reason);
+// The 404 of a path the service does not answer; a file it will not serve reads the same.
+Reply unknownPath(std::string reason);
 
 // The envelope as compact JSON text.
 std::string envelopeText(const Reply& reply);

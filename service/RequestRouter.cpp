@@ -88,6 +88,10 @@ const std::vector<RequestRouter::Endpoint>& RequestRouter::endpoints() {
 RequestRouter::RequestRouter(ServiceSettings settings, ServiceStore& store, Clock clock)
     : _settings(std::move(settings)), _store(store), _clock(std::move(clock)) {}
 
+bool RequestRouter::knowsPath(const std::string& target) {
+    return findEndpoint(splitTarget(target).first) != nullptr;
+}
+
 std::string RequestRouter::loggablePath(const std::string& target) {
     const std::string path = splitTarget(target).first;
     return findEndpoint(path) ? path : "-";
@@ -97,7 +101,7 @@ Reply RequestRouter::handle(const std::string& method, const std::string& target
     if (target.size() > _settings.maxTargetBytes) return badRequest("the request is too large");
     const auto [path, queryText] = splitTarget(target);
     const Endpoint* endpoint = findEndpoint(path);
-    if (!endpoint) return refusal(404, ApiStatus::API_REFUSED, "Unknown path.", "unknown path");
+    if (!endpoint) return unknownPath("unknown path");
     // Not even HEAD: these GETs change records, and a HEAD would spend a grant on an unseen answer.
     if (method != "GET") {
         return refusal(405, ApiStatus::API_REFUSED, "Only GET is accepted.",

@@ -29,6 +29,8 @@ public:
 
     Reply handle(const std::string& method, const std::string& target, size_t bodyBytes);
 
+    // Whether the path part of a target is one of the four.
+    static bool knowsPath(const std::string& target);
     // The path part of a target when it is one of the four, else "-": what the log may show.
     static std::string loggablePath(const std::string& target);
 

@@ -15,6 +15,7 @@ struct ServiceConfig {
     std::string databasePath = "ovivolley-service.db";
     std::string certificatePath;  // "": cert.pem next to the database
     std::string keyPath;          // "": key.pem next to the database
+    std::string webRoot;          // "": no files served, only the four paths
     ServiceSettings settings;
     LogLevel logLevel = LogLevel::INFO;
     std::string logFile;  // "": stderr

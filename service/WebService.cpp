@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "service/Certificate.h"
@@ -18,6 +19,49 @@ constexpr time_t kKeepAliveSeconds = 2;
 const char* const kJson = "application/json; charset=utf-8";
 // A lock outlasting the database's wait, or a damaged file checked again each second.
 const char* const kRetryAfterSeconds = "5";
+// What one read of a served file sends at most: a 20 MB file is never held whole.
+constexpr size_t kFileChunkBytes = size_t{64} << 10;
+
+// Every line of a header given more than once, as one comma-separated value.
+std::string headerValue(const httplib::Request& request, const char* name) {
+    std::string joined;
+    const size_t count = request.get_header_value_count(name);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) joined += ", ";
+        joined += request.get_header_value(name, i);
+    }
+    return joined;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+// Reads a chunk at a time as the client takes it; nothing read (the file cut short since it was
+// opened) ends the answer.
+httplib::ContentProvider fileChunks(std::shared_ptr<const ServedFile> file) {
+    return [file = std::move(file)](size_t offset, size_t length, httplib::DataSink& sink) {
+        char chunk[kFileChunkBytes];
+        const size_t got = file->readAt(offset, chunk, std::min(length, sizeof chunk));
+        return got > 0 && sink.write(chunk, got);
+    };
+}
+
+StaticRequest staticRequestOf(const httplib::Request& request) {
+    StaticRequest asked;
+    asked.method = request.method;
+    asked.target = request.target;
+    asked.acceptEncoding = headerValue(request, "Accept-Encoding");
+    asked.ifNoneMatch = headerValue(request, "If-None-Match");
+    asked.ifRange = request.get_header_value("If-Range");
+    for (const auto& [first, last] : request.ranges) asked.ranges.emplace_back(first, last);
+    return asked;
+}
+
+// A requested file's path in the log: without its query, printable and short.
+std::string loggableFilePath(const std::string& target) {
+    return shownText(target.substr(0, target.find('?')), 64);
+}
 
 }  // namespace
 
@@ -75,9 +119,14 @@ bool WebService::start(std::string& error) {
     _store = ServiceStore::open(_config.databasePath, error);
     if (!_store) return false;
     _router = std::make_unique<RequestRouter>(_config.settings, *_store, _clock);
+    if (!_config.webRoot.empty()) {
+        _files = StaticFiles::open(_config.webRoot, error);
+        if (!_files) return false;
+    }
     if (!makeServer(error)) return false;
 
-    // Every method and path reaches the router, which alone decides 404, 405 and 400.
+    // Every method and path reaches the router, which alone decides 404, 405 and 400; with a web
+    // root, the paths the router does not know are files instead.
     const httplib::Server::Handler handler =
         [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); };
     _server->Get(".*", handler);
@@ -124,6 +173,7 @@ bool WebService::start(std::string& error) {
     fields["url"] = baseUrl();
     fields["database"] = _config.databasePath;
     fields["schema"] = ServiceStore::schemaVersion();
+    if (_files) fields["webRoot"] = _files->root().string();
     _log.write(LogLevel::INFO, "listening", fields);
     return true;
 }
@@ -137,15 +187,38 @@ void WebService::stop() {
 }
 
 void WebService::serve(const httplib::Request& request, httplib::Response& response) {
+    if (_files && !RequestRouter::knowsPath(request.target)) return serveFile(request, response);
     const auto started = std::chrono::steady_clock::now();
     const Reply reply = _router->handle(request.method, request.target, request.body.size());
     response.status = reply.httpStatus;
     if (reply.httpStatus == 405) response.set_header("Allow", "GET");
     if (reply.httpStatus == 503) response.set_header("Retry-After", kRetryAfterSeconds);
     response.set_content(envelopeText(reply), kJson);
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    logRequest(request.method, RequestRouter::loggablePath(request.target), reply, request.remote_addr, ms);
+    logRequest(request.method, RequestRouter::loggablePath(request.target), reply, request.remote_addr,
+               millisecondsSince(started));
+}
+
+void WebService::serveFile(const httplib::Request& request, httplib::Response& response) {
+    const auto started = std::chrono::steady_clock::now();
+    const StaticReply reply = _files->answer(staticRequestOf(request));
+    // The HTTP layer applies the ranges it read to whatever is answered, so one not worth serving
+    // is dropped from its request (an object of its own, const only in this handler's view).
+    if (!reply.rangeServed) const_cast<httplib::Request&>(request).ranges.clear();
+    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+    if (reply.file && reply.file->size() > 0) {
+        // The status is left to the HTTP layer, which makes it 206 for a range kept above; to
+        // HEAD it sends the length and no bytes.
+        response.set_content_provider(static_cast<size_t>(reply.file->size()), reply.contentType,
+                                      fileChunks(reply.file));
+    } else {
+        response.status = reply.httpStatus;
+        if (reply.file || !reply.body.empty()) response.set_content(reply.body, reply.contentType);
+    }
+    const int status = reply.rangeServed ? 206 : reply.httpStatus;
+    const Reply logged =
+        refusal(status, status >= 400 ? ApiStatus::API_REFUSED : ApiStatus::API_OK, "", reply.reason);
+    logRequest(request.method, loggableFilePath(request.target), logged, request.remote_addr,
+               millisecondsSince(started));
 }
 
 // Requests the HTTP layer refused before any handler (a bad request line, a body or target too

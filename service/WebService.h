@@ -10,6 +10,7 @@
 #include "service/RequestRouter.h"
 #include "service/ServiceConfig.h"
 #include "service/ServiceStore.h"
+#include "service/StaticFiles.h"
 
 namespace httplib {
 class Server;
@@ -41,6 +42,7 @@ public:
 private:
     bool makeServer(std::string& error);
     void serve(const httplib::Request& request, httplib::Response& response);
+    void serveFile(const httplib::Request& request, httplib::Response& response);
     void answerRejected(const httplib::Request& request, httplib::Response& response);
     void logRequest(const std::string& method, const std::string& path, const Reply& reply,
                     const std::string& remote, double milliseconds);
@@ -50,6 +52,7 @@ private:
     Clock _clock;
     std::unique_ptr<ServiceStore> _store;
     std::unique_ptr<RequestRouter> _router;
+    std::unique_ptr<StaticFiles> _files;  // only with a web root
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     std::atomic<bool> _listenEnded{false};

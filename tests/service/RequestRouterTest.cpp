@@ -11,18 +11,10 @@ namespace service {
 namespace {
 
 using servicetest::dailyBonusTarget;
+using servicetest::parse;
 using servicetest::signedTarget;
 using servicetest::tokenTarget;
 using servicetest::utc;
-
-Json::Value parse(const std::string& text) {
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, stream, &root, &errors)) << text;
-    return root;
-}
 
 // A router on a fresh database file, with a clock the test sets.
 class RouterTest : public ::testing::Test {

@@ -25,16 +25,8 @@ namespace service {
 namespace {
 
 using servicetest::dailyBonusTarget;
+using servicetest::parse;
 using servicetest::tokenTarget;
-
-Json::Value parse(const std::string& text) {
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, stream, &root, &errors)) << text;
-    return root;
-}
 
 std::string readAll(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -273,6 +265,90 @@ TEST_F(ServerTest, ARequestLineOfRawBytesIsRefusedAndLoggedPrintably) {
     const std::vector<Json::Value> refused = requestsLogged(400);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0]["method"].asString(), "G\\xFF\\xFEET");
+}
+
+// The browser edition's page and files from the same origin as the four paths, which the router
+// still answers alone.
+TEST_F(ServerTest, AWebRootServesTheGameBesideTheFourPaths) {
+    const std::string web = _dir.file("web");
+    std::filesystem::create_directories(web);
+    std::string wasm(300 * 1024, '\0');  // several reads of the file
+    std::mt19937 random(3);
+    for (char& byte : wasm) byte = static_cast<char>(random());
+    const std::string page = "<!doctype html><script src=game.js></script>";
+    std::ofstream(web + "/index.html", std::ios::binary) << page;
+    std::ofstream(web + "/game.wasm", std::ios::binary) << wasm;
+    std::ofstream(web + "/game.js", std::ios::binary) << "let game;";
+    std::ofstream(web + "/game.js.gz", std::ios::binary) << "packed";
+    ServiceConfig local = config();
+    local.plainHttp = true;
+    local.databasePath = _dir.file("plain.db");
+    local.webRoot = web;
+    startService(local);
+    httplib::Client http("127.0.0.1", _service->port());
+
+    const auto index = http.Get("/");
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->status, 200);
+    EXPECT_EQ(index->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(index->get_header_value("Cache-Control"), "no-cache");
+    EXPECT_EQ(index->body, page);
+    const auto game = http.Get("/game.wasm?token=SECRET-IN-QUERY");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->status, 200);
+    EXPECT_EQ(game->get_header_value("Content-Type"), "application/wasm");
+    EXPECT_TRUE(game->body == wasm);
+    const auto again = http.Get("/game.wasm", {{"If-None-Match", game->get_header_value("ETag")}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 304);
+    EXPECT_EQ(again->body, "");
+    const auto ranged = http.Get("/game.wasm", {{"Range", "bytes=70000-70009"}});
+    ASSERT_TRUE(ranged);
+    EXPECT_EQ(ranged->status, 206);
+    EXPECT_EQ(ranged->body, wasm.substr(70000, 10));
+    const auto beyond = http.Get("/game.wasm", {{"Range", "bytes=900000-"}});
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->status, 200);
+    EXPECT_TRUE(beyond->body == wasm);
+
+    const auto bonus = http.Get(dailyBonusTarget("browser").c_str());
+    ASSERT_TRUE(bonus);
+    EXPECT_EQ(parse(bonus->body)["data"]["reward"].asInt(), 5);
+    const auto postedApi = http.Post("/checkDailyBonus", "", "text/plain");
+    const auto postedFile = http.Post("/game.wasm", "", "text/plain");
+    ASSERT_TRUE(postedApi && postedFile);
+    EXPECT_EQ(postedApi->status, 405);
+    EXPECT_EQ(postedApi->get_header_value("Allow"), "GET");
+    EXPECT_EQ(postedFile->status, 405);
+    EXPECT_EQ(postedFile->get_header_value("Allow"), "GET, HEAD");
+    const auto missing = http.Get("/missing.js");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(parse(missing->body)["message"].asString(), "Unknown path.");
+
+    // What goes out on the wire: HEAD's headers with no bytes after them, and the gzip sibling
+    // exactly as stored, not compressed once more on the way.
+    const auto wire = [&](const std::string& line, const std::string& extra) {
+        const std::string answer = rawExchange(
+            _service->port(), line + " HTTP/1.1\r\nHost: x\r\n" + extra + "Connection: close\r\n\r\n");
+        const size_t end = answer.find("\r\n\r\n");
+        return end == std::string::npos ? std::pair<std::string, std::string>()
+                                        : std::make_pair(answer.substr(0, end + 2), answer.substr(end + 4));
+    };
+    const auto [headHeaders, headBody] = wire("HEAD /game.wasm", "");
+    const std::string wasmLength = "\r\nContent-Length: " + std::to_string(wasm.size()) + "\r\n";
+    EXPECT_NE(headHeaders.find(wasmLength), std::string::npos) << headHeaders;
+    EXPECT_EQ(headBody, "");
+    const auto [packedHeaders, packedBody] = wire("GET /game.js", "Accept-Encoding: gzip, br\r\n");
+    EXPECT_NE(packedHeaders.find("\r\nContent-Encoding: gzip\r\n"), std::string::npos) << packedHeaders;
+    EXPECT_EQ(packedHeaders.find("Content-Encoding"), packedHeaders.rfind("Content-Encoding"));
+    EXPECT_EQ(packedBody, "packed");
+
+    _service->stop();
+    const std::vector<Json::Value> served = requestsLogged(200);
+    EXPECT_TRUE(std::any_of(served.begin(), served.end(),
+                            [](const Json::Value& entry) { return entry["path"] == "/game.wasm"; }));
+    for (const std::string& line : lines()) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
 }
 
 // Another program holding the write lock longer than the service waits for it.

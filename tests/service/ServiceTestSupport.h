@@ -1,10 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <json/json.h>
 #include <openssl/evp.h>
 #include <stdlib.h>
 
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +36,16 @@ public:
 private:
     std::string _path;
 };
+
+// A JSON text as a value; a text that is no JSON fails the test.
+inline Json::Value parse(const std::string& text) {
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream stream(text);
+    EXPECT_TRUE(Json::parseFromStream(builder, stream, &root, &errors)) << text;
+    return root;
+}
 
 // MD5 in lower-case hex, made here independently of the service's code.
 inline std::string md5(const std::string& text) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace service {
+
+// A strong ETag for one stored variant of a file: its size, its modification time to the
+// nanosecond, and whether it is the gzip variant (the two are different bytes).
+std::string entityTagOf(uint64_t size, const timespec& modified, bool gzip);
+
+// An HTTP date, "Sun, 06 Nov 1994 08:49:37 GMT", whatever the process's locale.
+std::string httpDate(std::time_t time);
+
+// Whether an If-None-Match value names `entityTag` (weakly compared: W/"x" names "x") or is
+// "*": the client's copy is current.
+bool ifNoneMatchHits(const std::string& ifNoneMatch, const std::string& entityTag);
+
+}  // namespace service
