@@ -11,6 +11,7 @@ PACKAGES=(
   libfontconfig-dev libcairo2-dev libmp3lame-dev
   fonts-comfortaa fonts-quicksand fonts-dejavu-core
   xvfb xauth
+  nodejs chromium
 )
 
 missing=()

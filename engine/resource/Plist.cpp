@@ -1,11 +1,11 @@
 #include "engine/resource/Plist.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 #include <utility>
 
+#include "engine/core/NumberText.h"
 #include "engine/resource/Base64.h"
 
 namespace engine {
@@ -30,8 +30,7 @@ std::optional<Number> parseNumber(std::string_view text) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     Number number{};
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!readNumber(text, number)) return std::nullopt;
     return number;
 }
 
@@ -145,9 +144,11 @@ class GeometryScanner {
         const char* end = _text.data() + _text.size();
         if (begin != end && *begin == '+') ++begin;
         float value = 0;
-        const auto [stop, status] = std::from_chars(begin, end, value);
-        if (status != std::errc() || !std::isfinite(value)) return std::nullopt;
-        _at = static_cast<size_t>(stop - _text.data());
+        size_t used = 0;
+        if (!readNumberPrefix(std::string_view(begin, static_cast<size_t>(end - begin)), value, used) ||
+            !std::isfinite(value))
+            return std::nullopt;
+        _at = static_cast<size_t>(begin - _text.data()) + used;
         return value;
     }
     std::optional<std::pair<float, float>> pair() {

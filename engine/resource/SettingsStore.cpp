@@ -1,7 +1,6 @@
 #include "engine/resource/SettingsStore.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/resource/Base64.h"
 #include "engine/resource/FileUtils.h"
 
@@ -50,9 +50,7 @@ std::optional<Type> typeNamed(std::string_view name) {
 
 template <class Number>
 std::string formatNumber(Number value) {
-    char buffer[64];
-    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return status == std::errc() ? std::string(buffer, end) : "0";
+    return writeNumber(value);
 }
 
 template <class Number>
@@ -61,8 +59,7 @@ std::optional<Number> parseNumber(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     Number value{};
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!readNumber(text, value)) return std::nullopt;
     return value;
 }
 

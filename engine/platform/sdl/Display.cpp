@@ -1,8 +1,5 @@
 #include "engine/platform/sdl/Display.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,28 +8,6 @@
 #include "engine/platform/sdl/GpuProbe.h"
 
 namespace engine {
-namespace {
-
-bool isGlLibrary(const std::string_view name) {
-    return name.find("/dri/") != std::string_view::npos || name.find("libEGL") != std::string_view::npos ||
-           name.find("libGL") != std::string_view::npos;
-}
-
-// SDL unloads the GL libraries with its last GL window, and Mesa's driver then loses
-// per-process data it never frees; the next display would load it all again. Pinning whatever
-// GL libraries are loaded now keeps reopening cheap and that data reachable.
-void pinLoadedGlLibraries() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && isGlLibrary(info->dlpi_name)) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names) static_cast<void>(dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE));
-}
-
-}  // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayConfig& config, const View& view) {
     std::unique_ptr<Display> display(new Display());
@@ -89,7 +64,7 @@ bool Display::openGpuWindow(const DisplayConfig& config) {
         closeWindow();
         return false;
     }
-    pinLoadedGlLibraries();
+    keepGlLibrariesLoaded();
     // A GL that rasterises on the CPU costs several times what drawing without it does.
     if (const std::string_view name = currentGlRenderer(); config.renderer == RendererChoice::AUTO && isSoftwareGlRenderer(name)) {
         log("display: the only GL here is a software one (%.*s); drawing in software", static_cast<int>(name.size()),
@@ -130,7 +105,7 @@ bool Display::openOffscreenAccelerated(const DisplayConfig& config) {
     _window.reset(SDL_CreateWindow("offscreen", 0, 0, config.width, config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN));
     if (_window) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED));
     if (_renderer) {
-        pinLoadedGlLibraries();
+        keepGlLibrariesLoaded();
         return true;
     }
     _renderer.reset();

@@ -9,6 +9,10 @@ namespace engine {
 // software GL outright).
 bool mayHaveHardwareGl();
 
+// SDL unloads the GL libraries with its last GL window; where a driver then loses data it never
+// frees (Mesa's), the platform pins them so that reopening is cheap and that data reachable.
+void keepGlLibrariesLoaded();
+
 // Whether a GL_RENDERER string names one of Mesa's software rasterisers.
 bool isSoftwareGlRenderer(std::string_view glRenderer);
 

@@ -1,5 +1,6 @@
 // Fonts in the browser edition: the installed families the game's font names stand for travel in
-// the resource pack (system-fonts/), named "<Family>-<Style>.ttf", for example "DejaVuSans-Bold.ttf".
+// the resource pack, in a system-fonts/ folder found like any resource, named
+// "<Family>-<Style>.ttf" (or "<Family>.ttf" for the regular one), e.g. "DejaVuSans-Bold.ttf".
 #include <cctype>
 #include <string>
 

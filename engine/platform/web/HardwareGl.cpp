@@ -5,4 +5,7 @@ namespace engine {
 
 bool mayHaveHardwareGl() { return true; }
 
+// WebGL is the browser's own: no library to keep.
+void keepGlLibrariesLoaded() {}
+
 }  // namespace engine

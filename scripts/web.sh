@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the browser edition in build/web (the WebAssembly libraries once, into a cache outside
+# the checkout), puts what a browser fetches into build/web-root, compressed, and with --serve
+# starts the web service on it.
+#
+# Usage: scripts/web.sh [--serve] [--bind ADDRESS] [--port PORT]
+#   The native build (build/default) must exist: its generated resources become the resource pack,
+#   and its ovivolley-service serves the page.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+serve=0
+bind=127.0.0.1
+port=8080
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve) serve=1 ;;
+    --bind) bind=${2:?--bind wants an address}; shift ;;
+    --port) port=${2:?--port wants a number}; shift ;;
+    *) echo "web.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+native=build/default
+[ -d "$native/resources/fonts" ] || { echo "web.sh: build the native tree first (make build)" >&2; exit 1; }
+
+prefix=$(web/deps/build-deps.sh | tail -n 1)
+[ -d "$prefix/lib" ] || { echo "web.sh: the WebAssembly libraries did not build" >&2; exit 1; }
+export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript optimiser needs Debian's acorn
+# emcc's system libraries, which the same script put beside the prefix.
+em_cache=$(find "$(dirname "$prefix")" -maxdepth 1 -name 'emcache-*' -type d | sort | tail -n 1)
+export EM_CACHE=${EM_CACHE:-$em_cache}
+
+emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DOVIVOLLEY_WEB_DEPS="$prefix" -DOVIVOLLEY_WEB_RESOURCES="$PWD/$native/resources" >/dev/null
+cmake --build build/web -j "$(nproc)"
+
+# The web root holds only what a browser fetches (never the build tree), with precompressed
+# copies beside the big files, which the service sends where the browser takes gzip.
+site=build/web-root
+staging=$(mktemp -d build/web-root.XXXXXX)
+out=build/web/web
+cp "$out/index.html" "$out/ovivolley-page.js" "$out/ovivolley-page.css" \
+   "$out/ovivolley.js" "$out/ovivolley.wasm" "$out/ovivolley.data" "$staging/"
+# The game's own egg stands for it in the browser's tab.
+cp "$native/resources/allImages/play_show_egg.png" "$staging/icon.png"
+for file in ovivolley.js ovivolley.wasm ovivolley.data ovivolley-page.js; do
+  gzip -9 -n -k "$staging/$file"
+done
+chmod 755 "$staging"
+rm -rf "$site"
+mv -T "$staging" "$site"
+echo "Browser edition: $PWD/$site" >&2
+
+if [ "$serve" = 1 ]; then
+  service_dir=${XDG_DATA_HOME:-$HOME/.local/share}/ovivolley/web-service
+  mkdir -p "$service_dir"
+  scheme=https
+  args=(--bind "$bind" --port "$port" --web-root "$site" --db "$service_dir/service.db")
+  # Plain HTTP only ever on loopback; a phone on the network gets the self-signed certificate.
+  case "$bind" in 127.*|localhost|::1) scheme=http; args+=(--plain-http) ;; esac
+  shown=$bind
+  [ "$bind" = 0.0.0.0 ] && shown=$(hostname -I 2>/dev/null | awk '{print $1}')
+  echo "Open $scheme://$shown:$port/ in a browser (Ctrl+C stops the service)."
+  exec "$native/service/ovivolley-service" "${args[@]}"
+fi

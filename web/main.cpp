@@ -1,0 +1,137 @@
+// The browser edition: the same game on SDL for the web. The page (page/ovivolley.js) has
+// mounted the saves' folder from IndexedDB and loaded the resource pack before this runs; it
+// calls the exported functions below.
+#include <emscripten.h>
+
+#include <json/writer.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "desktop/driver/StateDump.h"
+#include "desktop/driver/TouchMapping.h"
+#include "desktop/host/DesktopHost.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/platform/sdl/Application.h"
+#include "engine/resource/FileUtils.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/GameUtils.h"
+#include "web/host/BrowserSystem.h"
+
+namespace {
+
+constexpr const char* kResources = "/resources";
+constexpr const char* kSaves = "/saves";  // the page keeps it in IndexedDB
+
+struct Viewport {
+    int width, height;  // device pixels
+};
+
+EM_JS(int, viewportCss, (int wantHeight), { return wantHeight ? window.innerHeight : window.innerWidth; });
+// Thousandths, as EM_JS returns whole numbers dependably.
+EM_JS(int, pixelRatioMilli, (), { return Math.round(1000 * (window.devicePixelRatio || 1)); });
+EM_JS(char*, pageOrigin, (), {
+    var origin = window.location.origin;
+    var size = lengthBytesUTF8(origin) + 1;
+    var text = _malloc(size);
+    stringToUTF8(origin, text, size);
+    return text;
+});
+
+// The device frame is the viewport in device pixels, as a phone's screen is in its pixels.
+double devicePixelRatio() { return pixelRatioMilli() / 1000.0; }
+
+Viewport viewport() {
+    const double ratio = devicePixelRatio();
+    return {static_cast<int>(std::lround(viewportCss(0) * ratio)), static_cast<int>(std::lround(viewportCss(1) * ratio))};
+}
+
+struct Game {
+    engine::Application app;
+    AppDelegate delegate{kResources};
+    std::unique_ptr<desktop::DesktopHost> host;
+};
+
+Game* g_game = nullptr;
+
+void runFrame() { g_game->app.runDueFrames(); }
+
+bool start() {
+    engine::FileUtils::shared().setWritablePath(std::string(kSaves) + "/");
+    auto game = std::make_unique<Game>();
+    const Viewport frame = viewport();
+    engine::AppConfig config;
+    // The window in CSS pixels, drawn at the device's: SDL makes the canvas that many device pixels.
+    config.windowWidth = viewportCss(0);
+    config.windowHeight = viewportCss(1);
+    // The browser's WebGL is its business; SDL's software renderer copies whole canvases.
+    config.renderer = engine::RendererChoice::GPU;
+    Game* raw = game.get();
+    config.onBackgroundChanged = [raw](bool background) {
+        if (background) {
+            raw->delegate.applicationDidEnterBackground();
+        } else {
+            raw->delegate.applicationWillEnterForeground();
+        }
+    };
+    if (!game->app.init(config)) {
+        engine::log("web: cannot open the canvas");
+        return false;
+    }
+    char* origin = pageOrigin();
+    GameUtils::setApiBaseUrl(origin);  // the service that served the page answers its requests
+    std::free(origin);
+
+    desktop::DesktopHostConfig hostConfig;
+    hostConfig.dataDir = kSaves;
+    hostConfig.serviceUrl = GameUtils::getApiBaseUrl();
+    game->host = std::make_unique<desktop::DesktopHost>(hostConfig, std::make_unique<web::BrowserSystem>());
+    game->host->install();
+
+    game->delegate.initGLContextAttrs();
+    game->delegate.setLaunchFrameSize({static_cast<float>(frame.width), static_cast<float>(frame.height)});
+    game->delegate.applicationDidFinishLaunching();
+    game->host->sendStartupInfo();
+    g_game = game.release();  // lives as long as the page
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The driver's state dump (with the node tree when asked), as JSON, for the page's tests; the
+// pointer stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ovivolley_state_dump(int withTree) {
+    static std::string text;
+    if (!g_game) return "{}";
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    text = Json::writeString(writer, driver::StateDump(withTree != 0).take(*engine::Director::getInstance()));
+    return text.c_str();
+}
+
+// Where a point in the view's design units (a dump's world boxes) is on the page, in CSS pixels:
+// x, then y, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const double* ovivolley_design_to_page(double x, double y) {
+    static double point[2];
+    const engine::Vec2 frame = driver::designToFramePixel(engine::Director::getInstance()->getView(),
+                                                          {static_cast<float>(x), static_cast<float>(y)});
+    const double ratio = devicePixelRatio();
+    point[0] = frame.x / ratio;
+    point[1] = frame.y / ratio;
+    return point;
+}
+
+}  // extern "C"
+
+int main() {
+    if (!start()) return 1;
+    // The browser calls a frame at each of its animation frames and none while the tab is hidden.
+    emscripten_set_main_loop(&runFrame, 0, false);
+    return 0;
+}
