@@ -16,7 +16,8 @@ set -euo pipefail
 # Bump when a build option below changes, so that the prefix gets a new key.
 RECIPE=1
 
-# Source package names, in build order (SDL2_ttf needs freetype and SDL2, SDL2_image needs SDL2).
+# Source package names; main builds them in this order (SDL2_ttf needs freetype and SDL2,
+# SDL2_image needs SDL2).
 SOURCES=(freetype libsdl2 libsdl2-ttf libsdl2-image libjsoncpp pugixml mpg123)
 
 # Everything the builds run: emcc and node, dpkg-source, the two build systems, and autotools-dev
@@ -63,8 +64,8 @@ install_missing() {
 }
 
 # apt with a configuration of its own: its own sources list, lists, state and download cache, and
-# none of the machine's apt.conf.d (whose hooks would run on every update). The machine's /etc/apt
-# is only read through the archive keyring in /usr/share/keyrings.
+# none of the machine's apt.conf.d (whose hooks would run on every update), so the machine's
+# /etc/apt is neither read nor written. The lists are checked against Debian's archive keyring.
 APTDIR=$ROOT/apt
 apt_private() { APT_CONFIG=$APTDIR/apt.conf "$@"; }
 
@@ -158,11 +159,13 @@ step() {
   local logf=$LOGDIR/$pkg.log
   log "[$pkg] $what"
   printf '\n### %s: %s\n' "$what" "$*" >>"$logf"
+  local t0=$SECONDS
   if ! "$@" >>"$logf" 2>&1; then
     log "[$pkg] $what failed; the end of $logf:"
     tail -n 40 "$logf" >&2
     exit 1
   fi
+  printf '### %s took %d s\n' "$what" $((SECONDS - t0)) >>"$logf"
 }
 
 # Every CMake package is configured for the final prefix and installed under $DEST (DESTDIR), so
@@ -247,12 +250,13 @@ build_mpg123() {
   local src build=$WORK/mpg123
   src=$(src_tree mpg123 "${VERSION[mpg123]}")
   # Built in a copy: autotools builds in place, and the copy gets Debian's newer config.sub
-  # (as dh_update_autotools_config does), since the one shipped does not know emscripten.
+  # (as dh_update_autotools_config does), since the tarball's own does not know emscripten.
   cp -a "$src" "$build"
   cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$build/build/"
   # libmpg123 alone: the portable floating-point decoder (no x86 assembly in wasm32), static,
-  # with no output modules, no network streams and no module loader.
-  step mpg123 configure in_dir "$build" emconfigure ./configure \
+  # with no output modules, no network streams and no module loader. CFLAGS without autoconf's
+  # default -g, like the CMake Release builds.
+  step mpg123 configure env -C "$build" emconfigure ./configure CFLAGS=-O2 \
     --host=wasm32-unknown-emscripten --prefix="$PREFIX" --libdir="$PREFIX/lib" \
     --disable-shared --enable-static --with-cpu=generic_fpu \
     --disable-modules --with-audio=dummy --with-default-audio=dummy \
@@ -262,8 +266,7 @@ build_mpg123() {
   step mpg123 install install_libmpg123 "$build" "$DEST$PREFIX"
 }
 
-in_dir() { (cd "$1" && shift && "$@"); }
-
+# shellcheck disable=SC2317  # run through step
 install_libmpg123() {
   install -D -m 644 "$1/src/libmpg123/.libs/libmpg123.a" "$2/lib/libmpg123.a" &&
     install -D -m 644 -t "$2/include" "$1/src/libmpg123/mpg123.h" "$1/src/libmpg123/fmt123.h" &&
@@ -297,88 +300,109 @@ smoke() {
   [[ $(tail -n1 <<<"$said") == "smoke: ok"* ]] || die "the smoke program failed"
 }
 
-#### main
-
-install_missing
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-NODE=$(command -v node)
-
-mkdir -p "$ROOT"
-exec 9>"$ROOT/.lock"
-flock 9  # one build of the cache at a time
-
-setup_apt
-declare -A VERSION
-EMVERSION=$(dpkg-query -W -f='${Version}' emscripten)
-MANIFEST="recipe $RECIPE"$'\n'"emscripten $EMVERSION"
-for pkg in "${SOURCES[@]}"; do
-  VERSION[$pkg]=$(newest_version "$pkg")
-  MANIFEST+=$'\n'"$pkg ${VERSION[$pkg]}"
-done
-KEY=$(sha256sum <<<"$MANIFEST" | cut -c1-12)
-PREFIX=$ROOT/$KEY
-
 # emcc's own system libraries: Debian's prebuilt ones copied once into a writable cache, where
 # emcc may add the variants Debian did not build (the shipped cache is frozen and root's).
-export EM_CACHE=$ROOT/emcache-${EMVERSION//[:~]/_}
-export EM_FROZEN_CACHE=  # empty means not frozen
-if [ ! -f "$EM_CACHE/.seeded" ]; then
+seed_emcache() {
+  [ -f "$EM_CACHE/.seeded" ] && return 0
   log "Copying emscripten's system libraries to $EM_CACHE"
   rm -rf "$EM_CACHE"
+  local seed
   seed=$(mktemp -d "$ROOT/.emcache.XXXXXX")
   cp -a /usr/share/emscripten/cache/. "$seed/"
   rm -f "$seed/cache.lock"
   touch "$seed/.seeded"
   mv "$seed" "$EM_CACHE"
-fi
+}
 
-if [ -f "$PREFIX/.complete" ] && [ "$rebuild" -eq 0 ]; then
-  log "Up to date: $PREFIX"
-  [ "$check" -eq 1 ] && smoke "$PREFIX"
+# Moves the finished stage into place; rename(2) cannot replace a folder, so an old prefix is
+# moved aside first.
+publish() {
+  local stage=$1 old
+  if [ -e "$PREFIX" ]; then
+    old=$(mktemp -d "$ROOT/.old-$KEY.XXXXXX")
+    mv "$PREFIX" "$old/"
+    mv "$stage" "$PREFIX"
+    rm -rf "$old"
+  else
+    mv "$stage" "$PREFIX"
+  fi
+}
+
+# A function, so that bash has read all of it before it starts: editing or checking out this
+# file during a build cannot change what the running build does.
+main() {
+  install_missing
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  NODE=$(command -v node)
+
+  mkdir -p "$ROOT"
+  exec 9>"$ROOT/.lock"
+  flock 9  # one build of the cache at a time
+  # Holding the lock, whatever temporary folder is left came from a run that was killed.
+  rm -rf "$ROOT"/.build-* "$ROOT"/.old-* "$ROOT"/.emcache.* "$ROOT"/src/.fetch-*
+
+  setup_apt
+  declare -gA VERSION
+  local pkg emversion manifest
+  emversion=$(dpkg-query -W -f='${Version}' emscripten)
+  manifest="recipe $RECIPE"$'\n'"emscripten $emversion"
+  for pkg in "${SOURCES[@]}"; do
+    VERSION[$pkg]=$(newest_version "$pkg")
+    manifest+=$'\n'"$pkg ${VERSION[$pkg]}"
+  done
+  KEY=$(sha256sum <<<"$manifest" | cut -c1-12)
+  PREFIX=$ROOT/$KEY
+  export EM_CACHE=$ROOT/emcache-${emversion//[:~]/_}
+  export EM_FROZEN_CACHE=  # empty means not frozen
+
+  if [ -f "$PREFIX/.complete" ] && [ "$rebuild" -eq 0 ]; then
+    log "Up to date: $PREFIX"
+    if [ "$check" -eq 1 ]; then seed_emcache; smoke "$PREFIX"; fi
+    echo "$PREFIX"
+    return 0
+  fi
+  seed_emcache
+
+  local started=$SECONDS
+  log "Building $PREFIX with $JOBS jobs:"
+  log "$manifest"
+  for pkg in "${SOURCES[@]}"; do
+    fetch_source "$pkg" "${VERSION[$pkg]}"
+  done
+
+  WORK=$(mktemp -d "$ROOT/.build-$KEY.XXXXXX")
+  trap 'rm -rf "$WORK"' EXIT
+  DEST=$WORK/dest
+  LOGDIR=$ROOT/logs/$KEY
+  rm -rf "$LOGDIR"
+  mkdir -p "$LOGDIR"
+
+  build_freetype
+  build_libsdl2
+  build_libsdl2_ttf
+  build_libsdl2_image
+  build_libjsoncpp
+  build_pugixml
+  build_mpg123
+
+  local stage=$DEST$PREFIX a
+  for a in SDL2 SDL2_ttf SDL2_image freetype jsoncpp pugixml mpg123; do
+    [ -f "$stage/lib/lib$a.a" ] || die "lib$a.a was not installed"
+  done
+  # Dependencies found in $DEST leave that path in a few text files; they must name the final one.
+  { grep -rIl --null -F "$DEST" "$stage" || true; } | xargs -0 -r sed -i "s|$DEST||g"
+  # libtool archives and the SDL port stand-in must not lead a consumer elsewhere.
+  find "$stage" -name '*.la' -delete
+  if grep -rIl -e 'USE_SDL' "$stage/lib" >&2; then die "a file above asks for emscripten's SDL port"; fi
+
+  printf '%s\n' "$manifest" >"$stage/manifest.txt"
+  smoke "$stage"
+  touch "$stage/.complete"  # last: a prefix without it is never taken as built
+  publish "$stage"
+
+  log "Built in $((SECONDS - started)) s; logs in $LOGDIR"
+  if [ "$check" -eq 1 ]; then smoke "$PREFIX"; fi
   echo "$PREFIX"
-  exit 0
-fi
+}
 
-started=$SECONDS
-log "Building $PREFIX with $JOBS jobs:"
-log "$MANIFEST"
-for pkg in "${SOURCES[@]}"; do
-  fetch_source "$pkg" "${VERSION[$pkg]}"
-done
-
-WORK=$(mktemp -d "$ROOT/.build-$KEY.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-DEST=$WORK/dest
-LOGDIR=$ROOT/logs/$KEY
-rm -rf "$LOGDIR"
-mkdir -p "$LOGDIR"
-
-for pkg in "${SOURCES[@]}"; do
-  "build_${pkg//-/_}"
-done
-
-stage=$DEST$PREFIX
-for a in SDL2 SDL2_ttf SDL2_image freetype jsoncpp pugixml mpg123; do
-  [ -f "$stage/lib/lib$a.a" ] || die "lib$a.a was not installed"
-done
-# Dependencies found in $DEST leave that path in a few text files; they must name the final one.
-grep -rIl --null -F "$DEST" "$stage" | xargs -0 -r sed -i "s|$DEST||g"
-# libtool archives and the SDL port stand-in must not lead a consumer elsewhere.
-find "$stage" -name '*.la' -delete
-if grep -rIl -e 'USE_SDL' "$stage/lib" >&2; then die "a file above asks for emscripten's SDL port"; fi
-
-printf '%s\n' "$MANIFEST" >"$stage/manifest.txt"
-smoke "$stage"
-touch "$stage/.complete"  # last: a prefix without it is never taken as built
-
-if [ -e "$PREFIX" ]; then
-  old=$(mktemp -d "$ROOT/.old-$KEY.XXXXXX")
-  mv "$PREFIX" "$old/"
-  mv "$stage" "$PREFIX"
-  rm -rf "$old"
-else
-  mv "$stage" "$PREFIX"
-fi
-log "Built in $((SECONDS - started)) s; logs in $LOGDIR"
-[ "$check" -eq 1 ] && smoke "$PREFIX"
-echo "$PREFIX"
+main "$@"; exit
