@@ -4,7 +4,7 @@ JOBS   ?= $(shell nproc)
 # Extra options for `make play`, e.g. PLAY_ARGS="--start classic:3".
 PLAY_ARGS ?=
 
-.PHONY: deps build play test sanitizers fuzz bench clean
+.PHONY: deps build play test sanitizers fuzz bench web web-build clean
 
 deps:
 	@scripts/install-deps.sh
@@ -16,8 +16,9 @@ build: deps
 play: build
 	@scripts/play.sh build/$(PRESET) $(PLAY_ARGS)
 
-# Every test of the chosen preset, then every test again under ASan + UBSan, then the fuzzers.
-test: build
+# Every test of the chosen preset (the browser edition's among them), then every test again under
+# ASan + UBSan, then the fuzzers.
+test: build web-build
 	ctest --preset $(PRESET)
 	$(if $(filter asan,$(PRESET)),,$(MAKE) sanitizers)
 	$(MAKE) fuzz
@@ -38,6 +39,17 @@ WINDOWED_REPEAT ?= 3
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 	bench/windowed/run.sh --repeat $(WINDOWED_REPEAT)
+
+# The browser edition: built into build/web (its WebAssembly libraries once, into a cache outside
+# the checkout), then served by the web service on WEB_BIND:WEB_PORT; WEB_BIND=0.0.0.0 lets a
+# phone on the same network open it.
+WEB_BIND ?= 127.0.0.1
+WEB_PORT ?= 8080
+web: build
+	scripts/web.sh --serve --bind $(WEB_BIND) --port $(WEB_PORT)
+
+web-build: build
+	scripts/web.sh
 
 clean:
 	rm -rf build
