@@ -36,9 +36,10 @@ fuzz: deps
 bench: PRESET = release
 # The benchmarks, then the game in a window beside the genre peer (about 7 minutes a repeat).
 WINDOWED_REPEAT ?= 3
-bench: build
+bench: build web-build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 	bench/windowed/run.sh --repeat $(WINDOWED_REPEAT)
+	tests/web/run.sh bench/web/bench.mjs --service build/release/service/ovivolley-service --web-root build/web-root
 
 # The browser edition: built into build/web (its WebAssembly libraries once, into a cache outside
 # the checkout), then served by the web service on WEB_BIND:WEB_PORT; WEB_BIND=0.0.0.0 lets a
@@ -46,10 +47,10 @@ bench: build
 WEB_BIND ?= 127.0.0.1
 WEB_PORT ?= 8080
 web: build
-	scripts/web.sh --serve --bind $(WEB_BIND) --port $(WEB_PORT)
+	scripts/web.sh --native build/$(PRESET) --serve --bind $(WEB_BIND) --port $(WEB_PORT)
 
 web-build: build
-	scripts/web.sh
+	scripts/web.sh --native build/$(PRESET)
 
 clean:
 	rm -rf build

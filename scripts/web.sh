@@ -3,17 +3,19 @@
 # the checkout), puts what a browser fetches into build/web-root, compressed, and with --serve
 # starts the web service on it.
 #
-# Usage: scripts/web.sh [--serve] [--bind ADDRESS] [--port PORT]
-#   The native build (build/default) must exist: its generated resources become the resource pack,
-#   and its ovivolley-service serves the page.
+# Usage: scripts/web.sh [--native DIR] [--serve] [--bind ADDRESS] [--port PORT]
+#   The native build (DIR, build/default by default) must exist: its generated resources become the
+#   resource pack, and its ovivolley-service serves the page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+native=build/default
 serve=0
 bind=127.0.0.1
 port=8080
 while [ $# -gt 0 ]; do
   case "$1" in
+    --native) native=${2:?--native wants a build folder}; shift ;;
     --serve) serve=1 ;;
     --bind) bind=${2:?--bind wants an address}; shift ;;
     --port) port=${2:?--port wants a number}; shift ;;
@@ -22,7 +24,6 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-native=build/default
 [ -d "$native/resources/fonts" ] || { echo "web.sh: build the native tree first (make build)" >&2; exit 1; }
 
 prefix=$(web/deps/build-deps.sh | tail -n 1)
@@ -33,7 +34,7 @@ em_cache=$(find "$(dirname "$prefix")" -maxdepth 1 -name 'emcache-*' -type d | s
 export EM_CACHE=${EM_CACHE:-$em_cache}
 
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DOVIVOLLEY_WEB_DEPS="$prefix" -DOVIVOLLEY_WEB_RESOURCES="$PWD/$native/resources" >/dev/null
+  -DOVIVOLLEY_WEB_DEPS="$prefix" -DOVIVOLLEY_WEB_RESOURCES="$(cd "$native" && pwd)/resources" >/dev/null
 cmake --build build/web -j "$(nproc)"
 
 # The web root holds only what a browser fetches (never the build tree), with precompressed

@@ -127,6 +127,11 @@ EMSCRIPTEN_KEEPALIVE const double* ovivolley_design_to_page(double x, double y) 
     return point;
 }
 
+// Frames drawn and shown so far, for the page's benchmark.
+EMSCRIPTEN_KEEPALIVE double ovivolley_frames_shown() {
+    return g_game ? static_cast<double>(g_game->app.getDisplay()->backend().getStats().presentedFrames) : 0;
+}
+
 }  // extern "C"
 
 int main() {

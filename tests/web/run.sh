@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the browser test with its node packages, installed once per lock file into a cache outside
-# the checkout (npm's registry is needed only then). Arguments go to browser-test.mjs.
+# Runs a browser script (the test by default; bench/web/bench.mjs names the benchmark) with its
+# node packages, installed once per lock file into a cache outside the checkout (npm's registry
+# is needed only then). Usage: run.sh [SCRIPT.mjs] ARGUMENTS...
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 command -v node >/dev/null || { echo "browser test: node is not installed (apt-get install nodejs npm)" >&2; exit 1; }
@@ -15,6 +16,9 @@ if [ ! -f "$packages/.complete" ]; then
   rm -rf "$packages"
   mv -T "$staging" "$packages"
 fi
-# Node finds the packages beside the script it runs.
-cp "$here/browser-test.mjs" "$packages/browser-test.mjs"
-exec node "$packages/browser-test.mjs" "$@"
+script=$here/browser-test.mjs
+case ${1:-} in *.mjs) script=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); shift ;; esac
+# Node finds the packages beside the script it runs, and the script the support module.
+cp "$here"/*.mjs "$packages/"
+[ "$(dirname "$script")" = "$here" ] || cp "$script" "$packages/"
+exec node "$packages/$(basename "$script")" "$@"
