@@ -66,9 +66,12 @@ export class Game {
     this.step = 0;
   }
 
+  // Before the game runs, an empty screen.
   dump(withTree = false) {
-    return this.page.evaluate((tree) => JSON.parse(Module.UTF8ToString(Module._ovivolley_state_dump(tree ? 1 : 0))),
-                              withTree);
+    return this.page.evaluate((tree) => {
+      if (!window.Module || !Module.calledRun) return { scenes: [], popups: [], globals: {} };
+      return JSON.parse(Module.UTF8ToString(Module._ovivolley_state_dump(tree ? 1 : 0)));
+    }, withTree);
   }
 
   async waitFor(what, test, withTree = false) {

@@ -66,7 +66,7 @@
       // "Downloading data... (loaded/total)" while the resource pack comes in.
       var parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (parts) progress.style.width = Math.min(100, (100 * parts[1]) / parts[2]) + "%";
-      if (text) statusLine.textContent = text.replace(/\s*\(.*\)$/, "…");
+      if (text) statusLine.textContent = text.replace(/\s*\(.*\)$/, "").replace(/[.…]*$/, "…");
     },
     monitorRunDependencies: function (left) {
       if (left === 0) statusLine.textContent = "Starting…";
