@@ -1,4 +1,4 @@
-// The browser edition: the same game on SDL for the web. The page (page/ovivolley.js) has
+// The browser edition: the same game on SDL for the web. The page (page/ovivolley-page.js) has
 // mounted the saves' folder from IndexedDB and loaded the resource pack before this runs; it
 // calls the exported functions below.
 #include <emscripten.h>
@@ -42,9 +42,9 @@ EM_JS(char*, pageOrigin, (), {
     return text;
 });
 
-// The device frame is the viewport in device pixels, as a phone's screen is in its pixels.
 double devicePixelRatio() { return pixelRatioMilli() / 1000.0; }
 
+// The device frame is the viewport in device pixels, as a phone's screen is in its pixels.
 Viewport viewport() {
     const double ratio = devicePixelRatio();
     return {static_cast<int>(std::lround(viewportCss(0) * ratio)), static_cast<int>(std::lround(viewportCss(1) * ratio))};
@@ -68,7 +68,7 @@ bool start() {
     // The window in CSS pixels, drawn at the device's: SDL makes the canvas that many device pixels.
     config.windowWidth = viewportCss(0);
     config.windowHeight = viewportCss(1);
-    // The browser's WebGL is its business; SDL's software renderer copies whole canvases.
+    // WebGL draws: SDL's software renderer would copy the whole canvas into it at every frame.
     config.renderer = engine::RendererChoice::GPU;
     Game* raw = game.get();
     config.onBackgroundChanged = [raw](bool background) {
