@@ -17,9 +17,9 @@ namespace engine {
 
 // Sends HTTP(S) requests side by side through the platform's transport and hands every
 // response to its request's callback on the main thread, at the next frame
-// (Director::performInMainThread), so game code never runs on the worker. HTTPS peers are always
-// verified, against the system's certificate authorities plus one extra certificate the caller
-// may trust (the embedded local service's). Only http and https URLs are fetched and redirects
+// (Director::performInMainThread), so game code never runs on the transport's thread. HTTPS
+// peers are always verified, against the system's certificate authorities plus one extra
+// certificate the caller may trust (the embedded local service's). Only http and https URLs are fetched and redirects
 // are not followed: a 3xx is handed back as it is. A body past the size cap fails the exchange.
 //
 // `destroyInstance` (also run at exit) aborts the exchanges in progress and drops what is still
