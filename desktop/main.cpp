@@ -33,7 +33,7 @@ public:
 
 private:
     static bool decline(const std::string& what) {
-        engine::log("headless run: no %s", what.c_str());
+        engine::logAt(engine::LogLevel::INFO, "headless run: no %s", what.c_str());
         return false;
     }
 };

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/Log.h"
+
 namespace driver {
 namespace {
 
@@ -36,6 +38,7 @@ int prepareLaunch(int argc, char** argv, const std::string& builtInResources, La
         std::fputs(versionText().c_str(), stdout);
         return EXIT_DONE;
     }
+    engine::setLogLevel(*engine::parseLogLevel(plan.options.logLevel));
     if (!plan.options.scriptFile.empty()) {
         ScriptParseResult script = loadScript(plan.options.scriptFile);
         if (!script.ok()) return badInput(script.error);

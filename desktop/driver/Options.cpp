@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "desktop/driver/SceneStarters.h"
+#include "engine/core/Log.h"
 
 #ifndef OVIVOLLEY_VERSION
 #define OVIVOLLEY_VERSION "0.0.0"
@@ -125,6 +126,12 @@ const std::vector<OptionRule>& optionTable() {
              return v == "auto" || v == "gpu" || v == "software"
                         ? std::string()
                         : "--renderer wants auto, gpu or software, not '" + v + "'";
+         }},
+        {"--log-level", true,
+         [](Options& o, const std::string& v) {
+             o.logLevel = v;
+             return engine::parseLogLevel(v) ? std::string()
+                                             : "--log-level wants error, warn, info or debug, not '" + v + "'";
          }},
     };
     return table;
@@ -258,6 +265,10 @@ std::string usageText() {
            "  --renderer WHICH      what draws: gpu (OpenGL), software (SDL's software renderer,\n"
            "                        no GL loaded) or auto (default: the GPU when it is a hardware\n"
            "                        one, else software)\n"
+           "  --log-level LEVEL     the diagnostics shown on standard error: error, warn (default:\n"
+           "                        what failed and was absorbed), info (and what the program\n"
+           "                        does, such as the web service it uses) or debug (and the\n"
+           "                        game's trace)\n"
            "  --help, --version     this text; the version\n"
            "Values may also be given as --option=VALUE.\n"
            "\n"

@@ -23,6 +23,7 @@ struct Options {
     bool noService = false;
     std::string resourcesDir;  // empty: OVIVOLLEY_RESOURCES, then the built-in path
     std::string renderer = "auto";  // auto, gpu or software
+    std::string logLevel = "warn";  // error, warn, info or debug: what reaches standard error
     bool help = false;
     bool version = false;
 };

@@ -9,10 +9,10 @@ namespace driver {
 
 ServiceConnection::ServiceConnection(const Options& options, const std::string& dataDir, bool inBackground) {
     if (options.noService) {
-        engine::log("web service: none (--no-service)");
+        engine::logAt(engine::LogLevel::INFO, "web service: none (--no-service)");
     } else if (!options.serviceUrl.empty()) {
         _baseUrl = options.serviceUrl;
-        engine::log("web service: %s (--service)", _baseUrl.c_str());
+        engine::logAt(engine::LogLevel::INFO, "web service: %s (--service)", _baseUrl.c_str());
     } else if (inBackground) {
         _starting = std::async(std::launch::async, [dataDir] { return startEmbedded(dataDir); });
         return;  // the game has no service until awaitStart
@@ -34,7 +34,7 @@ void ServiceConnection::connect(Started started) {
     if (_embedded) {
         _baseUrl = _embedded->baseUrl();
         engine::HttpClient::getInstance()->setExtraTrustedCertificate(_embedded->certificateFile());
-        engine::log("web service: embedded at %s", _baseUrl.c_str());
+        engine::logAt(engine::LogLevel::INFO, "web service: embedded at %s", _baseUrl.c_str());
     } else {
         // The game goes on as without a network: its requests fail quietly or with their pop-up.
         engine::log("web service: the embedded service did not start: %s", started.error.c_str());
@@ -58,7 +58,7 @@ void ServiceConnection::stop() {
     engine::HttpClient::destroyInstance();
     _embedded->stop();
     _embedded.reset();
-    engine::log("web service: embedded service stopped");
+    engine::logAt(engine::LogLevel::INFO, "web service: embedded service stopped");
 }
 
 }  // namespace driver

@@ -7,7 +7,7 @@ namespace desktop {
 
 void SaveFailureNotice::report(bool saved) {
     if (saved) {
-        if (_told) engine::log("desktop host: saving works again");
+        if (_told) engine::logAt(engine::LogLevel::INFO, "desktop host: saving works again");
         _told = false;
         return;
     }

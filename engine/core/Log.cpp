@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -10,6 +11,11 @@ namespace {
 LogSink& sink() {
     static LogSink current;
     return current;
+}
+
+std::atomic<LogLevel>& threshold() {
+    static std::atomic<LogLevel> level{LogLevel::WARN};
+    return level;
 }
 
 std::string formatList(const char* format, va_list args) {
@@ -23,13 +29,9 @@ std::string formatList(const char* format, va_list args) {
     return {buffer.data(), static_cast<size_t>(needed)};
 }
 
-}  // namespace
-
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string line = formatList(format, args);
-    va_end(args);
+void write(LogLevel level, const char* format, va_list args) {
+    if (!sink() && level > threshold().load()) return;
+    const std::string line = formatList(format, args);
     if (sink()) {
         sink()(line);
     } else {
@@ -37,6 +39,34 @@ void log(const char* format, ...) {
     }
 }
 
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::WARN, format, args);
+    va_end(args);
+}
+
+void logAt(LogLevel level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(level, format, args);
+    va_end(args);
+}
+
 void setLogSink(LogSink newSink) { sink() = std::move(newSink); }
+
+void setLogLevel(LogLevel level) { threshold() = level; }
+
+LogLevel getLogLevel() { return threshold().load(); }
+
+std::optional<LogLevel> parseLogLevel(std::string_view name) {
+    if (name == "error") return LogLevel::ERROR;
+    if (name == "warn") return LogLevel::WARN;
+    if (name == "info") return LogLevel::INFO;
+    if (name == "debug") return LogLevel::DEBUG;
+    return std::nullopt;
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ const char* const kDefaultMaintenanceMessage = "Hệ thống đang bảo trì. X
 
 }  // namespace
 
-ResponseData::~ResponseData() { engine::log("ResponseData::~ResponseData"); }
+ResponseData::~ResponseData() { engine::logAt(engine::LogLevel::DEBUG, "ResponseData::~ResponseData"); }
 
 void ResponseData::Serialize(Json::Value& root) {
     root["error"] = _status;

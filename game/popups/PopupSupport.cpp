@@ -26,7 +26,7 @@ void swallowAllTouches(engine::Node* popup, const char* logLine) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [logLine](engine::Touch*, engine::Event*) {
-        if (logLine) engine::log("%s", logLine);
+        if (logLine) engine::logAt(engine::LogLevel::DEBUG, "%s", logLine);
         return true;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, popup);

@@ -64,7 +64,7 @@ bool TimeTrialScene::placeAboveTopRow() {
     const float topY = checkCollisionWithTopWallOnHighestBall(egg);
     if (!(topY > 0)) return false;
     _hasTouched = true;
-    engine::log("highestBallPositionY > 0");
+    engine::logAt(engine::LogLevel::DEBUG, "highestBallPositionY > 0");
     egg->stopAllActions();
     const engine::Vec2 at = sceneToGrid(egg->getPosition());
     const float w = static_cast<float>(_eggWidth);

@@ -23,7 +23,7 @@ void CommonFunction::dispatch(int id, const std::optional<std::string>& payload)
 void CommonFunction::SendBroadCastGameEvent(int id, const char* payload) {
     std::optional<std::string> copy;
     if (payload) copy = std::string(payload);
-    engine::log("_isPending : %s", _isPending ? "true" : "false");
+    engine::logAt(engine::LogLevel::DEBUG, "_isPending : %s", _isPending ? "true" : "false");
     if (_isPending) {
         _listPendingEvents.push_back({id, std::move(copy)});
         return;
@@ -33,7 +33,7 @@ void CommonFunction::SendBroadCastGameEvent(int id, const char* payload) {
 
 void CommonFunction::SetEventReceiveState(bool pending) {
     _isPending = pending;
-    engine::log("SetEventReceiveState : _isPending %s", pending ? "true" : "false");
+    engine::logAt(engine::LogLevel::DEBUG, "SetEventReceiveState : _isPending %s", pending ? "true" : "false");
     if (pending) return;
     std::vector<PendingEvent> queued;
     queued.swap(_listPendingEvents);

@@ -26,7 +26,7 @@ DeviceInfo* GameBaseLayer::deviceInfo = nullptr;
 GameSettings* GameBaseLayer::gameSettings = nullptr;
 
 GameBaseLayer::~GameBaseLayer() {
-    engine::log("GameBaseLayer::~GameBaseLayer");
+    engine::logAt(engine::LogLevel::DEBUG, "GameBaseLayer::~GameBaseLayer");
     if (_gameEventListener) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_gameEventListener.get());
     }
@@ -45,7 +45,7 @@ void GameBaseLayer::commonInit() {
 }
 
 void GameBaseLayer::createGlobalCustomListener() {
-    engine::log("GameBaseLayer::createGlobalCustomListener");
+    engine::logAt(engine::LogLevel::DEBUG, "GameBaseLayer::createGlobalCustomListener");
     // Not tied to the scene graph: the layer hears host events from creation to destruction.
     _gameEventListener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         GLOBAL_GAME_EVENT, [this](engine::EventCustom* event) {
@@ -55,7 +55,7 @@ void GameBaseLayer::createGlobalCustomListener() {
 }
 
 void GameBaseLayer::handleGameEvent(int id, const char* payload) {
-    engine::log("GameBaseLayer::_gameEventListener %i", id);
+    engine::logAt(engine::LogLevel::DEBUG, "GameBaseLayer::_gameEventListener %i", id);
     switch (id) {
         case RECEIVED_GAME_DATA: onReceivedGameData(payload); break;
         case RECEIVED_PROMOTION_APPS: onReceivedPromotionApps(payload); break;
@@ -79,7 +79,7 @@ void GameBaseLayer::handleGameEvent(int id, const char* payload) {
 
 void GameBaseLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    engine::log("GameBaseLayer::onEnterTransitionDidFinish");
+    engine::logAt(engine::LogLevel::DEBUG, "GameBaseLayer::onEnterTransitionDidFinish");
     CommonFunction::SetEventReceiveState(false);
     const time_t now = engine::Clock::nowSeconds();
     if (std::difftime(now, GlobalConstant::lastSuccessGetRemoteConfig) >= GlobalConstant::SCHEDULE_RELOAD_REMOTE_CONFIG) {
@@ -89,7 +89,7 @@ void GameBaseLayer::onEnterTransitionDidFinish() {
 
 void GameBaseLayer::onExitTransitionDidStart() {
     Layer::onExitTransitionDidStart();
-    engine::log("GameBaseLayer::onExitTransitionDidStart");
+    engine::logAt(engine::LogLevel::DEBUG, "GameBaseLayer::onExitTransitionDidStart");
     CommonFunction::SetEventReceiveState(true);
 }
 
@@ -114,7 +114,7 @@ void GameBaseLayer::onReceivedGameSettings(const char* json) {
 }
 
 void GameBaseLayer::onReceivedPushNotification(const char* json) {
-    engine::log("GameBaseLayer::onReceivedPushNotification");
+    engine::logAt(engine::LogLevel::DEBUG, "GameBaseLayer::onReceivedPushNotification");
     PushInfo push;
     if (!json || !CJsonSerializer::Deserialize(&push, json)) return;
     if (PushMessageLayer* banner = PushMessageLayer::create(&push)) addChild(banner, 100);
@@ -138,7 +138,7 @@ void GameBaseLayer::onFailToShowWatchVideo() {
     showToastMessage("Fail to load reward video!", {origin.x + size.width * 0.5f, origin.y + size.height * 0.5f});
 }
 
-void GameBaseLayer::onVideoTimeOutCounter() { engine::log("GameBaseLayer::onVideoTimeOutCounter"); }
+void GameBaseLayer::onVideoTimeOutCounter() { engine::logAt(engine::LogLevel::DEBUG, "GameBaseLayer::onVideoTimeOutCounter"); }
 
 void GameBaseLayer::onSuccessShareFbAppLink() { GameUtils::playSoundEffect(SOUND_EFFECT::SE_BONUS); }
 

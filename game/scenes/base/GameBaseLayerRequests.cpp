@@ -124,7 +124,7 @@ void GameBaseLayer::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResp
     closeLoadingIndicator();
     if (!validateHttpResponse(response)) return;
     const std::string body = response->getResponseDataString();
-    engine::log("response data : %s", body.c_str());
+    engine::logAt(engine::LogLevel::DEBUG, "response data : %s", body.c_str());
     ResponseData answer;
     if (!CJsonSerializer::Deserialize(&answer, body)) {
         // Reported even for a muted endpoint: the service answered, but not in its envelope.

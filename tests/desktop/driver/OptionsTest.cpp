@@ -50,6 +50,8 @@ TEST(Options, GoodCommandLines) {
         // --help wins over whatever follows, even a bad option.
         {{"--help", "--bogus"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {{"--frames", "5", "--version"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
+        {{}, [](const Options& o) { EXPECT_EQ(o.logLevel, "warn"); }},
+        {{"--log-level", "debug"}, [](const Options& o) { EXPECT_EQ(o.logLevel, "debug"); }},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -83,6 +85,7 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--tree=yes"}, "--tree takes no value"},
         {{"--data-dir", ""}, "--data-dir wants a non-empty value"},
         {{"--script"}, "--script needs a value"},
+        {{"--log-level", "loud"}, "--log-level wants error, warn, info or debug, not 'loud'"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -96,7 +99,7 @@ TEST(Options, HelpNamesEveryOption) {
     const std::string help = usageText();
     for (const char* option :
          {"--headless", "--script", "--seed", "--data-dir", "--screen", "--start", "--frames", "--autoplay",
-          "--games", "--bot-frames", "--tree", "--service", "--no-service", "--resources", "--help", "--version", "placeholder"}) {
+          "--games", "--bot-frames", "--tree", "--service", "--no-service", "--resources", "--log-level", "--help", "--version", "placeholder"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
