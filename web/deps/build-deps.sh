@@ -127,16 +127,16 @@ newest_version() {
 src_dir() { echo "$ROOT/src/${1}_${2//:/_}"; }
 
 fetch_source() {
-  local pkg=$1 ver=$2 dir spec tmp
+  local pkg=$1 ver=$2 dir wanted tmp
   dir=$(src_dir "$pkg" "$ver")
   [ -f "$dir/.unpacked" ] && return 0
   log "[$pkg] downloading source $ver"
   mkdir -p "$ROOT/src"
   rm -rf "$dir"
   tmp=$(mktemp -d "$ROOT/src/.fetch-$pkg.XXXXXX")
-  for spec in "$pkg=$ver" "$pkg/bookworm-security" "$pkg/bookworm-updates"; do
+  for wanted in "$pkg=$ver" "$pkg/bookworm-security" "$pkg/bookworm-updates"; do
     find "$tmp" -mindepth 1 -delete
-    if (cd "$tmp" && apt_private apt-get source -q --only-source "$spec") >>"$tmp.log" 2>&1 \
+    if (cd "$tmp" && apt_private apt-get source -q --only-source "$wanted") >>"$tmp.log" 2>&1 \
         && [ -f "$tmp/${pkg}_${ver#*:}.dsc" ]; then
       touch "$tmp/.unpacked"
       mv "$tmp.log" "$tmp/fetch.log"
