@@ -49,11 +49,6 @@ std::optional<Type> typeNamed(std::string_view name) {
 }
 
 template <class Number>
-std::string formatNumber(Number value) {
-    return writeNumber(value);
-}
-
-template <class Number>
 std::optional<Number> parseNumber(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -263,15 +258,15 @@ void SettingsStore::setBoolForKey(const std::string& key, bool value) {
 }
 
 void SettingsStore::setIntegerForKey(const std::string& key, int value) {
-    set(key, Type::Integer, formatNumber(value));
+    set(key, Type::Integer, writeNumber(value));
 }
 
 void SettingsStore::setFloatForKey(const std::string& key, float value) {
-    set(key, Type::Float, formatNumber(value));
+    set(key, Type::Float, writeNumber(value));
 }
 
 void SettingsStore::setDoubleForKey(const std::string& key, double value) {
-    set(key, Type::Double, formatNumber(value));
+    set(key, Type::Double, writeNumber(value));
 }
 
 void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {

@@ -1,11 +1,10 @@
 // Text measured and drawn by SDL_ttf. It needs no window, so labels measure headless too.
 #include <SDL2/SDL_ttf.h>
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/platform/FontFace.h"
 #include "engine/platform/sdl/SdlHandles.h"
+#include "engine/platform/sdl/SurfacePixels.h"
 
 namespace engine {
 namespace {
@@ -42,21 +41,10 @@ public:
             log("label: cannot draw text \"%s\": %s", line.c_str(), TTF_GetError());
             return false;
         }
-        sdl::SurfacePtr converted(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_RGBA32, 0));
-        if (!converted) {
+        if (!sdl::readRgba(drawn.get(), width, height, rgba)) {
             log("label: cannot draw text \"%s\": %s", line.c_str(), SDL_GetError());
             return false;
         }
-        width = converted->w;
-        height = converted->h;
-        rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        SDL_LockSurface(converted.get());
-        const auto* pixels = static_cast<const uint8_t*>(converted->pixels);
-        for (int y = 0; y < height; ++y) {
-            std::copy_n(pixels + static_cast<size_t>(converted->pitch) * static_cast<size_t>(y),
-                        static_cast<size_t>(width) * 4, rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4);
-        }
-        SDL_UnlockSurface(converted.get());
         return true;
     }
 

@@ -14,10 +14,14 @@ namespace {
 
 bool isHttpUrl(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
-// "Name: value" lines as the fetch API takes them: name, value, ..., null.
+// "Name: value" lines as the fetch API takes them: name, value, ..., null. It stays where it is
+// made, since the pointers point into the parts.
 struct HeaderList {
     std::vector<std::string> parts;
     std::vector<const char*> pointers;
+
+    HeaderList(const HeaderList&) = delete;
+    HeaderList& operator=(const HeaderList&) = delete;
 
     explicit HeaderList(const std::vector<std::string>& lines) {
         for (const std::string& line : lines) {

@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "engine/platform/ImageDecoderHeader.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/sdl/SdlHandles.h"
+#include "engine/platform/sdl/SurfacePixels.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -23,20 +23,7 @@ bool decodePicture(const uint8_t* data, size_t size, int& width, int& height, st
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     sdl::SurfacePtr decoded(stream ? IMG_Load_RW(stream, 1) : nullptr);
     if (!decoded) return false;
-    sdl::SurfacePtr converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!converted) return false;
-    width = converted->w;
-    height = converted->h;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    rgba.resize(rowBytes * static_cast<size_t>(height));
-    SDL_LockSurface(converted.get());
-    const auto* pixels = static_cast<const uint8_t*>(converted->pixels);
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(pixels + static_cast<size_t>(converted->pitch) * static_cast<size_t>(y), rowBytes,
-                    rgba.data() + rowBytes * static_cast<size_t>(y));
-    }
-    SDL_UnlockSurface(converted.get());
-    return true;
+    return sdl::readRgba(decoded.get(), width, height, rgba);
 }
 
 void installImageDecoder() { Image::setDecoder(&decodePicture); }
