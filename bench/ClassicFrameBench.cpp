@@ -26,11 +26,13 @@
 #include "engine/platform/sdl/Display.h"
 #include "engine/platform/ImageDecoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/resource/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "game/app/AppGeometry.h"
 #include "game/app/GameUtils.h"
 #include "game/modes/classic/EndlessScene.h"
+#include "game/popups/HowToPlaySeen.h"
 
 // The Classic scene's members, opened to the benchmark as to the tests.
 class EndlessSceneProbe {
@@ -97,6 +99,8 @@ struct ClassicFixture {
         display = engine::Display::open(config, director().getView());
         if (display) director().getRenderer()->setBackend(&display->backend());
         applyResourceSearchPaths(OVIVOLLEY_BENCH_RESOURCES);
+        // The first-game guide would hold the measured grid still.
+        HowToPlaySeen::countAllAsSeen(engine::SettingsStore::shared());
         engine::Scene* root = EndlessScene::createScene(SKILL_NORMAL);
         scene = static_cast<EndlessScene*>(root->getChildren().at(0));
         director().runWithScene(root);

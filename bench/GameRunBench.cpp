@@ -100,8 +100,9 @@ BENCHMARK(BM_StartUpToFirstDrawnFrame)->Arg(1)->Arg(0)->UseManualTime()->Unit(be
 void BM_TenMinuteAutoplayGame(benchmark::State& state) {
     Scratch scratch;
     const std::vector<std::string> args = {"--headless", "--start", "classic:2", "--autoplay", "--seed", "1",
-                                           "--no-service", "--frames", std::to_string(kTenMinutesOfFrames),
-                                           "--data-dir", (scratch.path / "data").string()};
+                                           "--no-service", "--skip-guide", "--frames",
+                                           std::to_string(kTenMinutesOfFrames), "--data-dir",
+                                           (scratch.path / "data").string()};
     RunResult result;
     for (auto _ : state) {
         result = runProgram(args, scratch.path);

@@ -1,6 +1,7 @@
 // The desktop program: checks the command line and the script, opens the window (or the
 // headless target), installs the desktop host services and runs the game.
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -72,6 +73,9 @@ void sendStartupInfo(Host&) {}
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write raises SIGXFSZ, which would kill the game; ignored,
+    // the write fails with EFBIG and the save's failure path tells the player, as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
     driver::LaunchPlan plan;
     if (const int status = driver::prepareLaunch(argc, argv, OVIVOLLEY_DEFAULT_RESOURCES, plan);
         status >= 0) {

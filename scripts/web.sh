@@ -44,8 +44,8 @@ staging=$(mktemp -d build/web-root.XXXXXX)
 out=build/web/web
 cp "$out/index.html" "$out/ovivolley-page.js" "$out/ovivolley-page.css" \
    "$out/ovivolley.js" "$out/ovivolley.wasm" "$out/ovivolley.data" "$staging/"
-# The game's own egg stands for it in the browser's tab.
-cp "$native/resources/allImages/play_show_egg.png" "$staging/icon.png"
+# The program's icon stands for it in the browser's tab.
+cp "$native/resources/icons/ovivolley-192.png" "$staging/icon.png"
 for file in ovivolley.js ovivolley.wasm ovivolley.data ovivolley-page.js; do
   gzip -9 -n -k "$staging/$file"
 done

@@ -41,14 +41,15 @@ WINDOW_TIMEOUT=20 # seconds to wait for a window before giving the run up
 
 # name | peer scene | data dir | arguments
 # data dir "primed": a first start has already taken the daily bonus, so the menu shows no pop-up.
+# Play scenes skip the first-game guide, which would otherwise hold a fresh data dir's game still.
 SCENARIOS=(
     "menu|menu|primed|--start menu"
     "pause|menu|fresh|--start settings:0"
     "result|menu|fresh|--start result-classic:2,95,4,1,2,12340"
     "popup|menu|fresh|--start menu"
-    "classic-bot|game|fresh|--start classic:2 --autoplay --seed 7"
-    "timetrial-bot|game|fresh|--start timetrial:2 --autoplay --seed 7"
-    "timetrial-idle|game|fresh|--start timetrial:2"
+    "classic-bot|game|fresh|--start classic:2 --autoplay --seed 7 --skip-guide"
+    "timetrial-bot|game|fresh|--start timetrial:2 --autoplay --seed 7 --skip-guide"
+    "timetrial-idle|game|fresh|--start timetrial:2 --skip-guide"
 )
 
 CLK_TCK=$(getconf CLK_TCK)

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/playfield/AutoPlayer.h"
 #include "game/playfield/PlayFieldLayer.h"
+#include "game/popups/HowToPlayLayer.h"
 #include "game/scenes/result/ResultSceneBase.h"
 
 namespace driver {
@@ -14,6 +15,9 @@ namespace {
 
 // A finger of its own, apart from the script's and the aiming bot's.
 constexpr int kRestartFinger = 7;
+// The guide's own finger, and the frames the bot looks at a card before it taps on.
+constexpr int kGuideFinger = 8;
+constexpr uint64_t kFramesPerCard = 30;
 // The result screen's walls have slid in and its counters shown by then.
 constexpr uint64_t kFramesOnResults = 90;
 
@@ -33,10 +37,10 @@ Layer* runningLayer() {
     return nullptr;
 }
 
-void tapCentreOf(engine::Node* node, engine::EventTouch::Phase phase) {
+void tapCentreOf(engine::Node* node, engine::EventTouch::Phase phase, int finger = kRestartFinger) {
     const engine::Size size = node->getContentSize();
     const engine::Vec2 centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-    director().queueTouch(phase, kRestartFinger, designToFramePixel(director().getView(), centre));
+    director().queueTouch(phase, finger, designToFramePixel(director().getView(), centre));
 }
 
 }  // namespace
@@ -80,11 +84,27 @@ void BotDriver::beforeFrame() {
 }
 
 void BotDriver::playOn(PlayFieldLayer* field) {
+    // The game's frames start when its guide is closed, as its clock does.
+    if (HowToPlayLayer* guide = field->getHowToPlay()) {
+        readGuide(guide);
+        return;
+    }
     ++_gameFrames;
     const bool done = _plan.framesPerGame > 0 && _gameFrames > static_cast<uint64_t>(_plan.framesPerGame);
     // Past its frames the bot still finishes a shot it holds, then rests.
     if (_bot && done && !_bot->isPressing()) _bot.reset();
     if (_bot) _bot->update();
+}
+
+// As a player reads a first-game guide: a look at each card, then a tap on it, to the last.
+void BotDriver::readGuide(HowToPlayLayer* guide) {
+    ++_guideFrames;
+    if (_guideFrames == kFramesPerCard)
+        tapCentreOf(guide->getPanel(), engine::EventTouch::Phase::BEGAN, kGuideFinger);
+    if (_guideFrames == kFramesPerCard + 1) {
+        tapCentreOf(guide->getPanel(), engine::EventTouch::Phase::ENDED, kGuideFinger);
+        _guideFrames = 0;
+    }
 }
 
 void BotDriver::leaveResults(ResultSceneBase* results) {

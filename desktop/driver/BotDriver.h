@@ -6,6 +6,7 @@
 #include <string>
 
 class AutoPlayer;
+class HowToPlayLayer;
 class PlayFieldLayer;
 class ResultSceneBase;
 
@@ -51,12 +52,14 @@ private:
     PlayFieldLayer* runningPlayField() const;
     ResultSceneBase* runningResults() const;
     void playOn(PlayFieldLayer* field);
+    void readGuide(HowToPlayLayer* guide);
     void leaveResults(ResultSceneBase* results);
 
     const BotPlan _plan;
     std::unique_ptr<AutoPlayer> _bot;
     PlayFieldLayer* _field = nullptr;
     uint64_t _gameFrames = 0;
+    uint64_t _guideFrames = 0;
     ResultSceneBase* _results = nullptr;
     uint64_t _resultFrames = 0;
     long _gamesEnded = 0;

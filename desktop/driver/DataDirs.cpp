@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Log.h"
+
 namespace driver {
 namespace {
 
@@ -79,11 +81,33 @@ bool createDataDirs(const DataDirs& dirs, std::string& error) {
     return true;
 }
 
+std::string runningExecutable() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}
+
+std::optional<std::string> installedResourceRoot(const std::string& executable) {
+    if (executable.empty()) return std::nullopt;
+    std::error_code error;
+    const fs::path real = fs::canonical(executable, error);
+    if (error) return std::nullopt;
+    const fs::path root = (real.parent_path() / ".." / "share" / "ovivolley").lexically_normal();
+    if (!fs::is_directory(root, error)) return std::nullopt;
+    return withoutTrailingSlash(root.string());
+}
+
 std::string resolveResourceRoot(const std::string& option, const EnvLookup& getEnv,
-                                const std::string& builtIn) {
-    if (!option.empty()) return option;
-    if (auto env = getEnv("OVIVOLLEY_RESOURCES"); env && !env->empty()) return *env;
-    return builtIn;
+                                const std::string& builtIn, const std::string& executable) {
+    const auto chosen = [](const std::string& root, const char* why) {
+        engine::logAt(engine::LogLevel::INFO, "resources: %s (%s)", root.c_str(), why);
+        return root;
+    };
+    if (!option.empty()) return chosen(option, "--resources");
+    if (auto env = getEnv("OVIVOLLEY_RESOURCES"); env && !env->empty())
+        return chosen(*env, "OVIVOLLEY_RESOURCES");
+    if (auto installed = installedResourceRoot(executable)) return chosen(*installed, "beside the program");
+    return chosen(builtIn, "the build's");
 }
 
 }  // namespace driver

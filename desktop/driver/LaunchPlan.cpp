@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
+#include "desktop/driver/ProgramSettings.h"
 #include "engine/core/Log.h"
 
 namespace driver {
@@ -24,6 +26,19 @@ std::string checkResourceRoot(const std::string& root) {
     return {};
 }
 
+// What the command line named stays as given; the file fills in the rest.
+void applyProgramSettings(const ProgramSettings& settings, const std::set<std::string>& given,
+                          LaunchPlan& plan) {
+    Options& options = plan.options;
+    if (settings.screenWidth && !given.count("--screen")) {
+        options.screenWidth = settings.screenWidth;
+        options.screenHeight = settings.screenHeight;
+    }
+    if (settings.fullscreen && !given.count("--fullscreen")) options.fullscreen = *settings.fullscreen;
+    if (settings.logLevel && !given.count("--log-level")) options.logLevel = *settings.logLevel;
+    plan.keyBindings = settings.keyBindings;
+}
+
 }  // namespace
 
 int prepareLaunch(int argc, char** argv, const std::string& builtInResources, LaunchPlan& plan) {
@@ -38,17 +53,25 @@ int prepareLaunch(int argc, char** argv, const std::string& builtInResources, La
         std::fputs(versionText().c_str(), stdout);
         return EXIT_DONE;
     }
+    const EnvLookup env = processEnvironment();
+    const std::optional<DataDirs> dirs = resolveDataDirs(plan.options.dataDir, env);
+    std::vector<std::string> settingsWarnings;
+    if (dirs) {
+        ProgramSettingsResult settings = loadProgramSettings(dirs->configFile);
+        applyProgramSettings(settings.settings, parsed.given, plan);
+        settingsWarnings = std::move(settings.warnings);
+    }
+    // Only now: the file may set the level its own warnings are shown at.
     engine::setLogLevel(*engine::parseLogLevel(plan.options.logLevel));
+    for (const std::string& warning : settingsWarnings) engine::log("%s", warning.c_str());
     if (!plan.options.scriptFile.empty()) {
         ScriptParseResult script = loadScript(plan.options.scriptFile);
         if (!script.ok()) return badInput(script.error);
         plan.script = std::move(script.commands);
     }
-    const EnvLookup env = processEnvironment();
     plan.resourceRoot = resolveResourceRoot(plan.options.resourcesDir, env, builtInResources);
     if (std::string error = checkResourceRoot(plan.resourceRoot); !error.empty()) return badInput(error);
 
-    const std::optional<DataDirs> dirs = resolveDataDirs(plan.options.dataDir, env);
     if (!dirs) return badInput("no home directory is known: give --data-dir DIR");
     plan.dirs = *dirs;
     std::string error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct LaunchPlan {
     std::vector<ScriptCommand> script;
     DataDirs dirs;
     std::string resourceRoot;
+    // From the settings file: action name ("back", "fire"...) to SDL key names.
+    std::map<std::string, std::vector<std::string>> keyBindings;
 };
 
 // Exit statuses.

@@ -133,6 +133,16 @@ const std::vector<OptionRule>& optionTable() {
              return engine::parseLogLevel(v) ? std::string()
                                              : "--log-level wants error, warn, info or debug, not '" + v + "'";
          }},
+        {"--fullscreen", false,
+         [](Options& o, const std::string&) {
+             o.fullscreen = true;
+             return std::string();
+         }},
+        {"--skip-guide", false,
+         [](Options& o, const std::string&) {
+             o.skipGuide = true;
+             return std::string();
+         }},
     };
     return table;
 }
@@ -211,6 +221,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return failure(name + " takes no value");
         }
         if (std::string error = rule->set(result.options, value); !error.empty()) return failure(error);
+        result.given.insert(name);
     }
     if (std::string error = checkCombination(result.options); !error.empty()) return failure(error);
     return result;
@@ -240,7 +251,8 @@ std::string usageText() {
            "  --data-dir DIR        every file the game writes or reads lives under DIR\n"
            "                        (default $XDG_DATA_HOME/ovivolley or ~/.local/share/ovivolley;\n"
            "                        settings in $XDG_CONFIG_HOME/ovivolley/config.json, or\n"
-           "                        DIR/config.json with this option)\n"
+           "                        DIR/config.json with this option: screen, fullscreen,\n"
+           "                        logLevel and keys, under what the command line gives)\n"
            "  --screen WxH          the device frame in pixels given to start-up (default: the\n"
            "                        window's); a window shows it scaled down when it is large\n"
            "  --start WHAT          first scene instead of the usual one: " +
@@ -269,6 +281,8 @@ std::string usageText() {
            "                        what failed and was absorbed), info (and what the program\n"
            "                        does, such as the web service it uses) or debug (and the\n"
            "                        game's trace)\n"
+           "  --fullscreen          start in fullscreen (F11 or Alt+Enter switches back)\n"
+           "  --skip-guide          count the first-game guides as seen, so play starts at once\n"
            "  --help, --version     this text; the version\n"
            "Values may also be given as --option=VALUE.\n"
            "\n"
@@ -281,6 +295,11 @@ std::string usageText() {
            "  drag X1 Y1 X2 Y2 SECONDS   down, a straight move over SECONDS, up\n"
            "  event ID [PAYLOAD...]      a host event, as the host raises it; the payload is the\n"
            "                             rest of the line, as written\n"
+           "  key NAME                   a key pressed and let go, NAME as SDL names keys\n"
+           "                             (Escape, Space, Return, Left, Right, F11; Alt+Return);\n"
+           "                             two frames\n"
+           "  keydown NAME | keyup NAME  one key phase; one frame each (a held arrow key turns\n"
+           "                             the aim over the frames that follow)\n"
            "  screenshot FILE.png        a picture of the running scene now\n"
            "  dump FILE.json             the state as JSON (frame, time, scenes, popups, globals,\n"
            "                             play, sounds and host calls since the last dump, tree)\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,15 @@ struct Options {
     std::string resourcesDir;  // empty: OVIVOLLEY_RESOURCES, then the built-in path
     std::string renderer = "auto";  // auto, gpu or software
     std::string logLevel = "warn";  // error, warn, info or debug: what reaches standard error
+    bool fullscreen = false;        // start in fullscreen (F11 and Alt+Enter toggle it)
+    bool skipGuide = false;         // the first-game guides count as seen (scripted runs)
     bool help = false;
     bool version = false;
 };
 
 struct ParseResult {
     Options options;
+    std::set<std::string> given;  // the options named ("--screen"): config.json does not change them
     std::string error;  // empty when the command line is good
     bool ok() const { return error.empty(); }
 };

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "desktop/driver/Options.h"
+#include "desktop/keys/KeyBindings.h"
 
 namespace driver {
 namespace {
@@ -149,6 +151,26 @@ std::string readAutoplay(const Line& line, ScriptCommand& command) {
     command.on = line.tokens[1] == "on";
     return {};
 }
+// The rest of the line, since SDL's names may hold spaces ("Keypad Enter"); "Alt+" in front holds Alt.
+std::string readKey(const Line& line, ScriptCommand& command, const char* form) {
+    if (line.tokens.size() < 2) return std::string("wants '") + form + "'";
+    std::string name = trimmed(line.text.substr(line.tokenEnds[0]));
+    constexpr std::string_view kAlt = "Alt+";
+    command.alt = name.size() > kAlt.size() && name.compare(0, kAlt.size(), kAlt) == 0;
+    if (command.alt) name.erase(0, kAlt.size());
+    if (!desktop::isKnownKeyName(name)) return "'" + name + "' is not a key name (SDL's names: Escape, Space, Left...)";
+    command.key = std::move(name);
+    return {};
+}
+std::string readKeyTap(const Line& line, ScriptCommand& command) {
+    return readKey(line, command, "key NAME");
+}
+std::string readKeyDown(const Line& line, ScriptCommand& command) {
+    return readKey(line, command, "keydown NAME");
+}
+std::string readKeyUp(const Line& line, ScriptCommand& command) {
+    return readKey(line, command, "keyup NAME");
+}
 std::string readQuit(const Line& line, ScriptCommand&) {
     return wantArguments(line, 0, "quit");
 }
@@ -170,6 +192,9 @@ constexpr CommandRule kCommands[] = {
     {"event", ScriptCommand::Kind::EVENT, readEvent},
     {"screenshot", ScriptCommand::Kind::SCREENSHOT, readScreenshot},
     {"dump", ScriptCommand::Kind::DUMP, readDump},
+    {"key", ScriptCommand::Kind::KEY, readKeyTap},
+    {"keydown", ScriptCommand::Kind::KEY_DOWN, readKeyDown},
+    {"keyup", ScriptCommand::Kind::KEY_UP, readKeyUp},
     {"autoplay", ScriptCommand::Kind::AUTOPLAY, readAutoplay},
     {"quit", ScriptCommand::Kind::QUIT, readQuit},
 };

@@ -8,7 +8,9 @@ namespace driver {
 
 // One line of a script, checked and with its values converted.
 struct ScriptCommand {
-    enum class Kind { WAIT, FRAMES, TAP, DOWN, MOVE, UP, DRAG, EVENT, SCREENSHOT, DUMP, AUTOPLAY, QUIT };
+    enum class Kind {
+        WAIT, FRAMES, TAP, DOWN, MOVE, UP, DRAG, EVENT, KEY, KEY_DOWN, KEY_UP, SCREENSHOT, DUMP, AUTOPLAY, QUIT
+    };
 
     Kind kind = Kind::QUIT;
     int line = 0;           // 1-based, for messages
@@ -19,6 +21,8 @@ struct ScriptCommand {
     std::optional<std::string> payload;  // EVENT: the rest of the line, when there is one
     std::string file;                    // SCREENSHOT, DUMP
     bool on = false;                     // AUTOPLAY: on or off
+    std::string key;                     // KEY, KEY_DOWN, KEY_UP: SDL's name of the key
+    bool alt = false;                    // ... held with Alt
 };
 
 struct ScriptParseResult {

@@ -4,6 +4,7 @@
 
 #include "desktop/driver/TouchMapping.h"
 #include "engine/director/Director.h"
+#include "engine/platform/sdl/Application.h"
 #include "game/host/NativeCall.h"
 
 namespace driver {
@@ -50,6 +51,15 @@ bool ScriptRunner::drag(const ScriptCommand& command) {
     return touch(Phase::ENDED, command.x2, command.y2);
 }
 
+bool ScriptRunner::key(const ScriptCommand& command, bool down) {
+    engine::KeyInput input;
+    input.name = command.key;
+    input.down = down;
+    input.alt = command.alt;
+    _host.pressKey(input);
+    return runFrames(1);
+}
+
 ScriptRunner::Outcome ScriptRunner::fail(const ScriptCommand& command, const std::string& why) {
     _error = _scriptName + ":" + std::to_string(command.line) + ": " + why;
     return Outcome::FAILED;
@@ -77,6 +87,15 @@ ScriptRunner::Outcome ScriptRunner::runCommand(const ScriptCommand& command) {
             break;
         case Kind::DRAG:
             running = drag(command);
+            break;
+        case Kind::KEY:
+            running = key(command, true) && key(command, false);
+            break;
+        case Kind::KEY_DOWN:
+            running = key(command, true);
+            break;
+        case Kind::KEY_UP:
+            running = key(command, false);
             break;
         case Kind::EVENT:
             if (command.payload) {

@@ -7,6 +7,10 @@
 #include "desktop/driver/StateDump.h"
 #include "engine/event/Event.h"
 
+namespace engine {
+struct KeyInput;
+}
+
 namespace driver {
 
 // What a script drives: the logic frames and the pictures of the program it runs in.
@@ -18,6 +22,8 @@ public:
     virtual bool screenshot(const std::string& path) = 0;
     // Hands the play to the `--autoplay` bot or takes it back.
     virtual void setAutoplay(bool on) = 0;
+    // A key pressed or let go, as the window would report it.
+    virtual void pressKey(const engine::KeyInput& key) = 0;
 };
 
 // Runs a parsed script's commands in order. Touches go in through the director as a finger
@@ -44,6 +50,7 @@ private:
     bool runFrames(long count);
     bool touch(engine::EventTouch::Phase phase, double x, double y);
     bool drag(const ScriptCommand& command);
+    bool key(const ScriptCommand& command, bool down);
     Outcome runCommand(const ScriptCommand& command);
     Outcome fail(const ScriptCommand& command, const std::string& why);
 

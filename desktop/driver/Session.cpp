@@ -10,10 +10,14 @@
 #include "desktop/driver/SceneStarters.h"
 #include "desktop/driver/ScriptRunner.h"
 #include "desktop/driver/StateDump.h"
+#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
+#include "engine/platform/sdl/WindowIcon.h"
 #include "engine/network/HttpClient.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/SettingsStore.h"
+#include "game/popups/HowToPlaySeen.h"
 
 namespace driver {
 namespace {
@@ -25,15 +29,18 @@ constexpr int kMaxWindowHeight = 960;
 
 class SessionScriptHost : public ScriptHost {
 public:
-    SessionScriptHost(std::function<bool()> frame, std::function<void(bool)> autoplay, engine::Application& app)
-        : _frame(std::move(frame)), _autoplay(std::move(autoplay)), _app(app) {}
+    SessionScriptHost(std::function<bool()> frame, std::function<void(bool)> autoplay,
+                      std::function<void(const engine::KeyInput&)> key, engine::Application& app)
+        : _frame(std::move(frame)), _autoplay(std::move(autoplay)), _key(std::move(key)), _app(app) {}
     bool runFrame() override { return _frame(); }
     bool screenshot(const std::string& path) override { return _app.takeScreenshotNow(path); }
     void setAutoplay(bool on) override { _autoplay(on); }
+    void pressKey(const engine::KeyInput& key) override { _key(key); }
 
 private:
     std::function<bool()> _frame;
     std::function<void(bool)> _autoplay;
+    std::function<void(const engine::KeyInput&)> _key;
     engine::Application& _app;
 };
 
@@ -57,6 +64,7 @@ void waitForWebAnswers() {
 Session::Session(LaunchPlan plan) : _plan(std::move(plan)), _delegate(_plan.resourceRoot) {}
 
 Session::~Session() {
+    _keys.reset();
     // Scenes go before the display whose textures they hold, and the web service once no scene
     // can send it anything.
     director().reset();
@@ -78,6 +86,7 @@ engine::AppConfig Session::appConfig() {
     config.renderer = options.renderer == "gpu"        ? engine::RendererChoice::GPU
                       : options.renderer == "software" ? engine::RendererChoice::SOFTWARE
                                                        : engine::RendererChoice::AUTO;
+    config.onKey = [this](const engine::KeyInput& key) { pressKey(key); };
     config.onBackgroundChanged = [this](bool background) {
         if (background) {
             _delegate.applicationDidEnterBackground();
@@ -98,6 +107,8 @@ bool Session::open() {
                      std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "unset");
         return false;
     }
+    if (!_plan.options.headless)
+        engine::setWindowIcon(_app->getDisplay()->window(), _plan.resourceRoot + "/icons/ovivolley-128.png");
     const char* timing = std::getenv("OVIVOLLEY_TIMING");
     _timing = timing && std::string(timing) == "1";
     if (_timing && !_plan.options.headless) std::fprintf(stderr, "timing: window open after %ld ms\n", millisecondsSinceStart());
@@ -122,15 +133,39 @@ void Session::launch() {
         const std::string what = options.start;
         _delegate.setFirstSceneFactory([what] { return SceneStarters::shared().create(what); });
     }
+    // Play starts at once, as in a run made before the guides existed.
+    if (options.skipGuide) HowToPlaySeen::countAllAsSeen(engine::SettingsStore::shared());
     AppDelegate::setSeedOverride(options.seed);
     // Whatever draws random numbers before a play scene repeats too.
     if (options.seed) srand48(*options.seed);
     setAutoplay(options.autoplay);
+    startKeyboard();
     _firstFrame = director().getTotalFrames();
     // A window shows its first picture while the embedded service starts; a replay keeps its
     // frames exact by having the service from the start.
     _service = std::make_unique<ServiceConnection>(options, _plan.dirs.dataDir, !options.headless);
     _delegate.applicationDidFinishLaunching();
+}
+
+void Session::startKeyboard() {
+    desktop::KeyBindings bindings;
+    for (const std::string& warning : bindings.apply(_plan.keyBindings))
+        engine::log("%s: %s", _plan.dirs.configFile.c_str(), warning.c_str());
+    _keys = std::make_unique<desktop::KeyboardPlay>(std::move(bindings), [this] { toggleFullscreen(); });
+    if (_plan.options.fullscreen) toggleFullscreen();
+}
+
+void Session::toggleFullscreen() {
+    engine::Display* display = _app->getDisplay();
+    if (!display->window() || display->isHeadless()) {
+        engine::logAt(engine::LogLevel::INFO, "no window to show fullscreen");
+        return;
+    }
+    display->setFullscreen(!display->isFullscreen());
+}
+
+void Session::pressKey(const engine::KeyInput& key) {
+    if (_keys) _keys->onKey(key);
 }
 
 bool Session::frameLimitReached() const {
@@ -166,7 +201,8 @@ bool Session::runOneFrame() {
 
 int Session::runScript() {
     StateDump dump(_plan.options.tree);
-    SessionScriptHost host([this] { return runOneFrame(); }, [this](bool on) { setAutoplay(on); }, *_app);
+    SessionScriptHost host([this] { return runOneFrame(); }, [this](bool on) { setAutoplay(on); },
+                           [this](const engine::KeyInput& key) { pressKey(key); }, *_app);
     ScriptRunner runner(_plan.script, _plan.options.scriptFile, host, dump);
     switch (runner.run()) {
         case ScriptRunner::Outcome::FAILED:

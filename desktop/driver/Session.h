@@ -6,6 +6,7 @@
 #include "desktop/driver/BotDriver.h"
 #include "desktop/driver/LaunchPlan.h"
 #include "desktop/driver/ServiceConnection.h"
+#include "desktop/keys/KeyboardPlay.h"
 #include "engine/platform/sdl/Application.h"
 #include "game/app/AppDelegate.h"
 
@@ -41,12 +42,16 @@ private:
     int keepPlaying();
     void setAutoplay(bool on);
     void reportFirstFrameShown();
+    void startKeyboard();
+    void toggleFullscreen();
+    void pressKey(const engine::KeyInput& key);
 
     LaunchPlan _plan;
     AppDelegate _delegate;
     std::unique_ptr<engine::Application> _app;
     std::unique_ptr<ServiceConnection> _service;  // set up at launch, before the first scene
     uint64_t _firstFrame = 0;
+    std::unique_ptr<desktop::KeyboardPlay> _keys;  // from launch on
     std::unique_ptr<BotDriver> _bot;  // with --autoplay or a script's `autoplay on`
     bool _botFailed = false;
     bool _botLeaving = false;  // taken off once it has let go of its touch

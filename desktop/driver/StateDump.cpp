@@ -23,8 +23,9 @@ namespace driver {
 namespace {
 
 // The layers that take every touch while they are up.
-constexpr std::array<const char*, 4> kModalClasses = {"MessageBoxLayer", "LoadingIndicatorLayer",
-                                                      "AskShowAnswerLayer", "ChooseGameModeLayer"};
+constexpr std::array<const char*, 5> kModalClasses = {"MessageBoxLayer", "LoadingIndicatorLayer",
+                                                      "AskShowAnswerLayer", "ChooseGameModeLayer",
+                                                      "HowToPlayLayer"};
 
 GameBaseLayer* gameLayerOf(const engine::Scene& scene) {
     for (engine::Node* child : scene.getChildren()) {

@@ -84,7 +84,8 @@ std::string Analytics::lineFor(const std::string& event, const std::string& item
 bool Analytics::log(const std::string& event, const std::string& item, int64_t value) {
     rotateIfFull();
     const std::string line = lineFor(event, item, value, engine::Clock::nowMillis());
-    const int fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // Non-blocking: a FIFO in the log's place would otherwise hold the game until a reader comes.
+    const int fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
         engine::log("desktop host: cannot open the analytics log '%s'", _path.c_str());
         return false;

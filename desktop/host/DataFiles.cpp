@@ -24,7 +24,7 @@ bool ensurePrivateDirectory(const std::string& path) {
 }
 
 std::optional<std::string> readTextFile(const std::string& path) {
-    return engine::FileUtils::readFileAtPath(path);
+    return engine::FileUtils::readFileAtPath(path, kMaxDataFileBytes);
 }
 
 bool writeTextFile(const std::string& path, const std::string& text) {

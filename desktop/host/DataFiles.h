@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@ namespace desktop {
 
 // Creates the directory and its parents; the last one is made private (0700): it holds identities.
 bool ensurePrivateDirectory(const std::string& path);
+// The host's files (save text, leaderboard, profile, identities, remote config) are a few
+// kilobytes; anything past this is not one of ours and is refused unread.
+constexpr size_t kMaxDataFileBytes = size_t{1} << 20;
 std::optional<std::string> readTextFile(const std::string& path);
 bool writeTextFile(const std::string& path, const std::string& text);
 

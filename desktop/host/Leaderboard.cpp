@@ -11,6 +11,7 @@
 #include "desktop/host/DataFiles.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "game/online/JsonText.h"
 
 namespace desktop {
 namespace {
@@ -44,6 +45,10 @@ bool Leaderboard::isKnownBoard(int board) {
 
 std::string Leaderboard::titleOf(int board) {
     return isKnownBoard(board) ? kBoards[board].title : "";
+}
+
+bool Leaderboard::isTimeBoard(int board) {
+    return isKnownBoard(board) && kBoards[board].isTime;
 }
 
 std::string Leaderboard::formatScore(int board, double score) {
@@ -82,10 +87,8 @@ void Leaderboard::load() {
     const std::optional<std::string> text = readTextFile(_path);
     if (!text) return;
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    const bool parsed = reader->parse(text->data(), text->data() + text->size(), &root, &errors);
+    std::string reason;
+    const bool parsed = JsonText::parse(*text, root, reason);
     if (!parsed || !root.isObject() || !root["boards"].isArray()) {
         engine::log("desktop host: the leaderboard '%s' is damaged; kept aside, starting empty",
                     _path.c_str());

@@ -24,6 +24,8 @@ public:
 
     static bool isKnownBoard(int board);
     static std::string titleOf(int board);
+    // True for a board of times in milliseconds (Time Trial), false for points.
+    static bool isTimeBoard(int board);
     // "12345" for points, "1:02.345" for a Time Trial time.
     static std::string formatScore(int board, double score);
 

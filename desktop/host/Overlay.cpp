@@ -45,8 +45,8 @@ engine::LayerColor* createModalShade(const engine::Color4B& color, std::function
 }
 
 engine::Label* createLabel(const std::string& text, float size, const engine::Vec2& position,
-                           const engine::Color3B& color) {
-    engine::Label* label = engine::Label::createWithSystemFont(text, kFont, size);
+                           const engine::Color3B& color, const char* font) {
+    engine::Label* label = engine::Label::createWithTTF(text, font, size);
     if (!label) return nullptr;
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(position);

@@ -6,6 +6,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Vec2.h"
+#include "game/app/PanelArt.h"
 
 namespace engine {
 class Label;
@@ -19,7 +20,9 @@ namespace desktop::overlay {
 
 constexpr int kModalZOrder = 10000;
 constexpr int kToastZOrder = 10001;
-constexpr const char* kFont = "Arial";
+// The game's own faces, so the host's screens read as part of the game.
+constexpr const char* kFont = PanelArt::TEXT_FONT;
+constexpr const char* kTitleFont = PanelArt::TITLE_FONT;
 
 // Adds the node to the running scene; false (and nothing added) when no scene runs.
 bool addToRunningScene(engine::Node* node, int zOrder);
@@ -27,7 +30,7 @@ bool addToRunningScene(engine::Node* node, int zOrder);
 // `onTap` (may be empty) runs when a touch ends on it.
 engine::LayerColor* createModalShade(const engine::Color4B& color, std::function<void()> onTap);
 engine::Label* createLabel(const std::string& text, float size, const engine::Vec2& position,
-                           const engine::Color3B& color = engine::Color3B::WHITE);
+                           const engine::Color3B& color = engine::Color3B::WHITE, const char* font = kFont);
 engine::Vec2 visibleCentre();
 engine::Size visibleSize();
 

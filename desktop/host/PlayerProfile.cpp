@@ -2,20 +2,17 @@
 
 #include <json/json.h>
 
-#include <memory>
-
 #include "desktop/host/DataFiles.h"
 #include "engine/core/Log.h"
+#include "game/online/JsonText.h"
 
 namespace desktop {
 namespace {
 
 std::string keptPlayerId(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) return "";
+    std::string reason;
+    if (!JsonText::parse(text, root, reason) || !root.isObject()) return "";
     const std::string id = root["playerId"].isString() ? root["playerId"].asString() : "";
     return isUuid(id) ? id : "";
 }

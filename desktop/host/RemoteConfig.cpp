@@ -2,22 +2,19 @@
 
 #include <json/json.h>
 
-#include <memory>
 #include <optional>
 
 #include "desktop/host/DataFiles.h"
 #include "engine/core/Log.h"
+#include "game/online/JsonText.h"
 
 namespace desktop {
 namespace {
 
 std::optional<Json::Value> parseObject(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
-        return std::nullopt;
+    std::string reason;
+    if (!JsonText::parse(text, root, reason) || !root.isObject()) return std::nullopt;
     return root;
 }
 

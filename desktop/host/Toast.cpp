@@ -6,24 +6,29 @@
 #include "engine/label/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/app/PanelArt.h"
 
 namespace desktop {
 namespace {
 
 constexpr float kSeconds = 2.0f;
 constexpr float kFontSize = 14;
-constexpr float kMargin = 8;
+constexpr float kMargin = 14;  // the text stands on the panel's face, inside its frame
 
 }  // namespace
 
 void showToast(const std::string& text) {
-    engine::Label* label = engine::Label::createWithSystemFont(text, overlay::kFont, kFontSize);
+    engine::Label* label = engine::Label::createWithTTF(text, overlay::kFont, kFontSize);
     if (!label) return;
     label->setName(kToastName);
     label->setAnchorPoint({0.5f, 0.5f});
     const engine::Size textSize = label->getContentSize();
-    if (auto* backdrop = engine::LayerColor::create({0, 0, 0, 180}, textSize.width + 2 * kMargin,
-                                                    textSize.height + 2 * kMargin)) {
+    const engine::Size boxSize{textSize.width + 2 * kMargin, textSize.height + 2 * kMargin};
+    engine::Node* backdrop =
+        PanelArt::createStretchedPanel(PanelArt::DARK_PANEL, PanelArt::DARK_PANEL_BORDER, boxSize);
+    // Without the picture a plain shade still keeps the text readable.
+    if (!backdrop) backdrop = engine::LayerColor::create({0, 0, 0, 180}, boxSize.width, boxSize.height);
+    if (backdrop) {
         backdrop->setPosition(-kMargin, -kMargin);
         label->addChild(backdrop, -1);
     }

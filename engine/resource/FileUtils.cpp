@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -89,6 +90,51 @@ bool failWrite(const std::string& path, const char* step, const std::string& tem
     return false;
 }
 
+const char* kindOfFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// Refuses what is not a regular file (a link to /dev/zero would never end) and a file past the
+// cap before reading a byte; a file that grows past the cap while it is read is refused too.
+std::optional<std::string> readOpenRegularFile(int fd, size_t maxBytes, std::string& whyNot) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        whyNot = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        whyNot = std::string(kindOfFile(status.st_mode)) + ", not a regular file";
+        return std::nullopt;
+    }
+    const auto size = static_cast<uintmax_t>(status.st_size);
+    if (size > maxBytes) {
+        whyNot = std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+        return std::nullopt;
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            whyNot = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (got == 0) return bytes;
+        if (bytes.size() + static_cast<size_t>(got) > maxBytes) {
+            whyNot = "more than " + std::to_string(maxBytes) + " bytes (it grew while read)";
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+}
+
 }  // namespace
 
 FileUtils& FileUtils::shared() {
@@ -122,26 +168,34 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
-std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+std::optional<std::string> FileUtils::readFile(const std::string& name, size_t maxBytes) const {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    return readFileAtPath(path);
+    return readFileAtPath(path, maxBytes);
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     return readFile(name).value_or("");
 }
 
-std::optional<std::string> FileUtils::readFileAtPath(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
+std::optional<std::string> FileUtils::readFileAtPath(const std::string& path, size_t maxBytes) {
+    std::string whyNot;
+    std::optional<std::string> bytes = readRegularFile(path, maxBytes, whyNot);
+    if (!bytes && !whyNot.empty()) log("cannot read %s: %s", path.c_str(), whyNot.c_str());
+    return bytes;
+}
+
+std::optional<std::string> FileUtils::readRegularFile(const std::string& path, size_t maxBytes,
+                                                      std::string& whyNot) {
+    whyNot.clear();
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) whyNot = std::strerror(errno);  // else: missing
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = readOpenRegularFile(fd, maxBytes, whyNot);
+    ::close(fd);
     return bytes;
 }
 

@@ -23,11 +23,20 @@ class FileUtils {
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
 
+    // Resources (pictures, sounds, sheets) are far smaller; a file past a cap is refused whole.
+    static constexpr size_t kMaxResourceBytes = size_t{64} << 20;
+
     // The whole file found through the search paths; nullopt when missing or unreadable.
-    std::optional<std::string> readFile(const std::string& name) const;
+    std::optional<std::string> readFile(const std::string& name, size_t maxBytes = kMaxResourceBytes) const;
     std::string getStringFromFile(const std::string& name) const;  // "" when missing
-    // A filesystem path as given, no search.
-    static std::optional<std::string> readFileAtPath(const std::string& path);
+    // A filesystem path as given, no search. Only a regular file of at most `maxBytes` is read,
+    // and opening never blocks (a FIFO or a device in a file's place is refused at once). A
+    // missing file is silent; any other refusal is one log line naming the file and why.
+    static std::optional<std::string> readFileAtPath(const std::string& path,
+                                                     size_t maxBytes = kMaxResourceBytes);
+    // As readFileAtPath without the log line: `whyNot` says why, and is empty for a missing file.
+    static std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes,
+                                                      std::string& whyNot);
 
     // Created when set; always ends with '/'. Until set, the working directory.
     void setWritablePath(const std::string& path);

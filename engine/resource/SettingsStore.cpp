@@ -187,9 +187,10 @@ bool SettingsStore::load() {
         setDamaged(std::to_string(size) + " bytes, more than " + std::to_string(kMaxFileBytes));
         return false;
     }
-    std::optional<std::string> xml = FileUtils::readFileAtPath(_filePath);
+    std::string whyNot;
+    std::optional<std::string> xml = FileUtils::readRegularFile(_filePath, kMaxFileBytes, whyNot);
     if (!xml) {
-        setDamaged("unreadable");
+        setDamaged(whyNot.empty() ? "unreadable" : whyNot);
         return false;
     }
     std::string error;

@@ -2,13 +2,14 @@
 #include "engine/label/Label.h"
 #include "engine/scene/DrawNode.h"
 #include "game/app/GameUtils.h"
+#include "game/app/PanelArt.h"
 
 namespace GameUtils {
 namespace {
 
-constexpr const char* kToastFont = "Arial";
 constexpr float kToastFontSize = 14;
-constexpr float kToastMargin = 10;
+// Wide enough that the text stands on the panel's face, inside its frame.
+constexpr float kToastMargin = 14;
 constexpr float kToastSeconds = 2.0f;
 constexpr int kToastZOrder = 6;
 const engine::Color4F kToastBackdrop{0, 0, 0, 0.703125f};
@@ -18,12 +19,16 @@ const engine::Color4F kToastBackdrop{0, 0, 0, 0.703125f};
 engine::Label* showToasMessage(engine::Node* layer, const std::function<void(engine::Node*)>& onEnd,
                                const char* text, const engine::Vec2& point) {
     if (layer == nullptr) return nullptr;
-    engine::Label* label = engine::Label::createWithSystemFont(text ? text : "", kToastFont, kToastFontSize);
+    engine::Label* label =
+        engine::Label::createWithTTF(text ? text : "", PanelArt::TEXT_FONT, kToastFontSize);
     if (label == nullptr) return nullptr;
 
     const engine::Size textSize = label->getBoundingBox().size;
     const engine::Size boxSize{textSize.width + 2 * kToastMargin, textSize.height + 2 * kToastMargin};
-    engine::DrawNode* backdrop = createRoundedRectMaskNode(boxSize, 5.0f, 10.0f, 10, kToastBackdrop);
+    engine::Node* backdrop =
+        PanelArt::createStretchedPanel(PanelArt::DARK_PANEL, PanelArt::DARK_PANEL_BORDER, boxSize);
+    // Without the picture a plain shade still keeps the text readable.
+    if (backdrop == nullptr) backdrop = createRoundedRectMaskNode(boxSize, 5.0f, 10.0f, 10, kToastBackdrop);
     if (backdrop != nullptr) {
         backdrop->setPosition(-kToastMargin, -kToastMargin);
         label->addChild(backdrop, -1);

@@ -1,11 +1,9 @@
 #include "game/online/CJsonSerializer.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
-#include <memory>
-
 #include "game/online/IJsonSerializable.h"
+#include "game/online/JsonText.h"
 
 bool CJsonSerializer::Serialize(IJsonSerializable* record, std::string& output) {
     if (!record) return false;
@@ -24,19 +22,8 @@ bool CJsonSerializer::Deserialize(IJsonSerializable* record, const std::string& 
 }
 
 bool CJsonSerializer::Parse(const std::string& input, Json::Value& root) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = true;
-    builder["stackLimit"] = 256;  // a deeply nested text is refused rather than overflowing the stack
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value parsed;
-    try {
-        if (!reader->parse(input.data(), input.data() + input.size(), &parsed, &errors)) return false;
-    } catch (const Json::Exception&) {  // the reader throws past its stack limit
-        return false;
-    }
-    root = std::move(parsed);
-    return true;
+    std::string reason;
+    return JsonText::parse(input, root, reason);
 }
 
 std::string CJsonSerializer::StyledText(const Json::Value& value) {

@@ -14,6 +14,7 @@
 #include "engine/core/RefVector.h"
 #include "engine/core/Vec2.h"
 #include "game/app/GameEnums.h"
+#include "game/playfield/HowToPlayHold.h"
 #include "game/scenes/base/GameBaseLayer.h"
 
 namespace engine {
@@ -142,6 +143,13 @@ public:
     const EggList& getBulletEggs() const { return _bulletEggs; }
     bool isFlying() const { return _isFlying; }
     bool isTouchEnabled() const;
+    // Where shots start, and how far above it a touch must be to point the aim (scene units).
+    engine::Vec2 getLaunchPoint() const { return _launchPoint; }
+    float getPointingHeight() const { return _rules.aimMoveThreshold * static_cast<float>(_eggHeight); }
+    float getShotSlope() const { return _shotSlope; }
+    const engine::Size& getScreenSize() const { return _screenSize; }
+    // The first-game guide over this field, while it holds the field still (else null).
+    HowToPlayLayer* getHowToPlay() const { return _howToPlayHold.getGuide(); }
 
 protected:
     friend class AutoPlayer;
@@ -448,6 +456,9 @@ protected:
     int _bestCombo = COMBO_NONE;
     int _babyKind = BABY_NONE;
     int _bonusMultiplier = BONUS_NONE;
+
+    // ---- Members: the first-game guide ---------------------------------------------------------
+    HowToPlayHold _howToPlayHold;
 
 private:
     void setFlyingEgg(engine::Sprite* egg);

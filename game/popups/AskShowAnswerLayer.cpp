@@ -8,6 +8,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "game/app/GameUtils.h"
 #include "game/app/GlobalConstant.h"
+#include "game/app/PanelArt.h"
 #include "game/popups/AskShowAnswerDelegate.h"
 #include "game/popups/PopupSupport.h"
 
@@ -40,7 +41,7 @@ void AskShowAnswerLayer::createGui(int gemCost, bool offerFreeVideo) {
     addChild(_panel);
     const engine::Size box = _panel->getBoundingBox().size;
 
-    engine::Label* title = engine::Label::createWithSystemFont("Save Life?", "Arial", 24);
+    engine::Label* title = engine::Label::createWithTTF("Save Life?", PanelArt::TITLE_FONT, 24);
     title->setPosition(box.width * 0.5f, box.height * 0.87f);
     _panel->addChild(title);
 
@@ -81,7 +82,7 @@ engine::ui::Button* AskShowAnswerLayer::createChoiceButton(const char* text, con
     button->setPosition(_panel->getContentSize().width * 0.5f, y);
     const engine::Size size = button->getContentSize();
 
-    engine::Label* label = engine::Label::createWithSystemFont(text, "sans-serif-black", 18);
+    engine::Label* label = engine::Label::createWithTTF(text, PanelArt::TITLE_FONT, 18);
     label->setColor(engine::Color3B::BLACK);
     label->setPosition(size.width * 0.4f, size.height * 0.5f);
     button->addChild(label);

@@ -7,6 +7,7 @@
 #include "engine/label/Label.h"
 #include "game/app/GameUtils.h"
 #include "game/app/GlobalConstant.h"
+#include "game/app/PanelArt.h"
 #include "game/popups/PopupSupport.h"
 
 using engine::Vec2;
@@ -40,7 +41,7 @@ bool MessageBoxLayer::init(const char* title, const char* message, engine::Node*
 static engine::ui::Button* makeButton(const char* picture, const char* title, float fontSize) {
     engine::ui::Button* button = engine::ui::Button::create(picture);
     button->setTitleText(title);
-    button->setTitleFontName("Arial");
+    button->setTitleFontName(PanelArt::TITLE_FONT);
     button->setTitleFontSize(fontSize);
     button->setTitleColor(engine::Color3B::BLACK);
     return button;
@@ -50,19 +51,19 @@ void MessageBoxLayer::createGui(const char* title, const char* message, const ch
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     PopupSupport::addDimLayer(this, std::max(visible.width, visible.height), Vec2::ZERO);
 
-    _panel = engine::Sprite::create("popup_message_bg.png");
+    _panel = engine::Sprite::create(PanelArt::DARK_PANEL);
     if (!_panel) _panel = engine::Sprite::create();  // a missing picture must not lose the message
     _panel->setPosition(PopupSupport::visibleCentre());
     addChild(_panel);
     const float pw = _panel->getBoundingBox().size.width, ph = _panel->getBoundingBox().size.height;
 
-    engine::Label* titleLabel = engine::Label::createWithSystemFont(title ? title : "", "Arial", 16);
+    engine::Label* titleLabel = engine::Label::createWithTTF(title ? title : "", PanelArt::TITLE_FONT, 16);
     titleLabel->setPosition(pw * 0.5f, ph * 0.87f);
     _panel->addChild(titleLabel);
 
     engine::Label* messageLabel =
-        engine::Label::createWithSystemFont(message ? message : "", "Arial", 14, {pw * 0.8f, ph * 0.8f},
-                                            engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+        engine::Label::createWithTTF(message ? message : "", PanelArt::TEXT_FONT, 14, {pw * 0.8f, ph * 0.8f},
+                                     engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     messageLabel->setPosition(pw * 0.5f, ph * 0.55f);
     _panel->addChild(messageLabel);
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace assetgen_test;
@@ -84,6 +85,23 @@ TEST(Inventory, FontFolderHoldsNoFontFiles) {
     ASSERT_TRUE(fs::is_directory(fonts));
     for (const auto& entry : fs::directory_iterator(fonts))
         EXPECT_NE(entry.path().extension(), ".ttf") << entry.path();
+}
+
+// The desktop's icon theme and the browser page take the icon at these sizes; each must show a
+// solid picture, not a transparent square.
+TEST(Inventory, ProgramIconIsDrawnOpaqueAtEverySize) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 192, 256, 512}) {
+        const std::string name = "ovivolley-" + std::to_string(size) + ".png";
+        auto icon = loadPng((fs::path(resourcesDir()) / "icons" / name).string());
+        ASSERT_TRUE(icon) << name << " is missing or not a PNG";
+        EXPECT_EQ(icon->width, size) << name;
+        EXPECT_EQ(icon->height, size) << name;
+        int opaque = 0;
+        for (int y = 0; y < icon->height; ++y)
+            for (int x = 0; x < icon->width; ++x) opaque += icon->at(x, y)[3] == 255;
+        EXPECT_GT(opaque, size * size * 3 / 4) << name << " is mostly transparent";
+        EXPECT_EQ(icon->at(size / 2, size / 2)[3], 255) << name << " has a hole in the middle";
+    }
 }
 
 TEST(Inventory, ContactSheetIsWritten) {

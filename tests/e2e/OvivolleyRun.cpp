@@ -76,10 +76,11 @@ std::string readUntilClosed(int fd) {
 // Standard error comes through a pipe, which a file-size cap does not limit; standard output goes
 // to a file (thrown away under a cap, which would cut it).
 RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                     std::optional<size_t> maxFileBytes) {
+                     std::optional<size_t> maxFileBytes, bool skipGuide = true) {
     TempDir scratch;
     const std::string outputFile = maxFileBytes ? "/dev/null" : scratch.file("stdout.txt");
     std::vector<std::string> envStrings = headlessEnvironment(env), argStrings = {OVIVOLLEY_BINARY};
+    if (skipGuide) argStrings.push_back("--skip-guide");
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv = pointersTo(argStrings), envp = pointersTo(envStrings);
 
@@ -95,7 +96,8 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
         if (maxFileBytes) {
             const rlimit cap{static_cast<rlim_t>(*maxFileBytes), static_cast<rlim_t>(*maxFileBytes)};
             setrlimit(RLIMIT_FSIZE, &cap);
-            signal(SIGXFSZ, SIG_IGN);  // kept across exec: writes past the cap fail with EFBIG
+            // As a shell's `ulimit -f` leaves it: the program must ignore the signal itself.
+            signal(SIGXFSZ, SIG_DFL);
         }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
@@ -114,6 +116,11 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
 
 RunResult runOvivolley(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
     return runProgram(args, env, std::nullopt);
+}
+
+RunResult runOvivolleyWithGuide(const std::vector<std::string>& args,
+                                const std::map<std::string, std::string>& env) {
+    return runProgram(args, env, std::nullopt, false);
 }
 
 RunResult runOvivolleyOnAFullDisk(const std::vector<std::string>& args, size_t maxFileBytes,

@@ -31,8 +31,13 @@ struct RunResult {
 };
 
 // Runs the built program with `args`, headless drivers set and `env` added to its environment.
+// The first-game guides count as seen (`--skip-guide`), so a play scene plays from its first
+// frame as the tests pin it.
 RunResult runOvivolley(const std::vector<std::string>& args,
                        const std::map<std::string, std::string>& env = {});
+// As runOvivolley, but a fresh data dir's first game of a mode shows its guide.
+RunResult runOvivolleyWithGuide(const std::vector<std::string>& args,
+                                const std::map<std::string, std::string>& env = {});
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
@@ -63,8 +68,8 @@ Picture decodePng(const std::string& path);
 namespace e2e {
 
 // As runOvivolley, with every file the program writes capped at `maxFileBytes`, as on a full disk
-// (writes past the cap fail with EFBIG; the SIGXFSZ that comes with them is ignored). Its error
-// output comes through a pipe, which the cap does not limit.
+// (writes past the cap raise SIGXFSZ, left at its default action, which kills a program that
+// does not ignore it). Its error output comes through a pipe, which the cap does not limit.
 RunResult runOvivolleyOnAFullDisk(const std::vector<std::string>& args, size_t maxFileBytes,
                                   const std::map<std::string, std::string>& env = {});
 

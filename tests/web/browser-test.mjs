@@ -49,7 +49,12 @@ async function playThrough(browser, url, viewport, shots) {
   await game.tap(await game.settled("the mode choice", (tree) => showing(tree, "EASY")));
   await game.screenshot("mode-choice");
   await game.tap(await game.settled("PLAY GAME", (tree) => buttonHolding(tree, "PLAY GAME")));
-  dump = await game.waitFor("a Classic game", (d) => same(d.scenes, ["EndlessScene"]) && d.play?.touchEnabled);
+  // A new device's first Classic game opens with its guide; its close button starts the game.
+  await game.waitFor("the first-game guide", (d) => same(d.scenes, ["EndlessScene"]) && d.popups.includes("HowToPlayLayer"));
+  await new Promise((r) => setTimeout(r, 1200));  // the guide comes with the scene's 1 s fade
+  await game.screenshot("first-game-guide");
+  await game.tap(await game.settled("the guide's close button", (tree) => showing(tree, "btn_guide_close.png")));
+  dump = await game.waitFor("a Classic game", (d) => same(d.popups, []) && d.play?.touchEnabled);
   await game.screenshot("in-play");
 
   // A shot straight up from the launcher flies and lands: the grid is no longer what it was.

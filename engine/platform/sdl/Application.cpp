@@ -61,6 +61,8 @@ void Application::handleEvent(const SDL_Event& event) {
         case SDL_QUIT: quit(); break;
         case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
         case SDL_APP_DIDENTERFOREGROUND: leaveBackground(); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: handleKey(event.key); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: quit(); break;
@@ -80,6 +82,16 @@ void Application::handleEvent(const SDL_Event& event) {
             break;
         default: break;
     }
+}
+
+void Application::handleKey(const SDL_KeyboardEvent& key) {
+    if (!_config.onKey) return;
+    KeyInput input;
+    input.name = SDL_GetKeyName(key.keysym.sym);
+    input.down = key.type == SDL_KEYDOWN;
+    input.repeat = key.repeat != 0;
+    input.alt = (key.keysym.mod & KMOD_ALT) != 0;
+    if (!input.name.empty()) _config.onKey(input);
 }
 
 void Application::enterBackground() {

@@ -13,6 +13,14 @@
 
 namespace engine {
 
+// A key as the window reports it: SDL's name for the key ("Escape", "Space", "Left", "F11"...).
+struct KeyInput {
+    std::string name;
+    bool down = true;
+    bool repeat = false;  // the system's auto-repeat while it is held
+    bool alt = false;     // an Alt key is held with it
+};
+
 struct AppConfig {
     // Headless: no window, SDL's offscreen and dummy-audio drivers, simulated clock, one logic
     // frame per runFrame as fast as it goes, pixels only for screenshots.
@@ -24,6 +32,8 @@ struct AppConfig {
     RendererChoice renderer = RendererChoice::AUTO;
     // Told when the program goes to the background (true) and comes back (false).
     std::function<void(bool background)> onBackgroundChanged;
+    // Told of every key pressed or let go in the window.
+    std::function<void(const KeyInput&)> onKey;
 };
 
 // The SDL host of the director: a portrait window (or a headless target), input as touches,
@@ -71,6 +81,7 @@ private:
     void runLogicFrames(int count);
     void waitForNextFrame();
     void handleQueuedEvents(bool justPumped);
+    void handleKey(const SDL_KeyboardEvent& key);
     // Logic frames that real time has made due since the last call.
     int takeDueFrames();
     uint64_t now() const { return SDL_GetPerformanceCounter(); }

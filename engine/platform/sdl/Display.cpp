@@ -150,4 +150,17 @@ Size Display::getWindowSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+bool Display::setFullscreen(bool fullscreen) {
+    if (!_window || _headless) return false;
+    if (SDL_SetWindowFullscreen(_window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("cannot %s fullscreen: %s", fullscreen ? "enter" : "leave", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Display::isFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 }  // namespace engine

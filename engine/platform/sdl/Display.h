@@ -45,6 +45,10 @@ public:
     // Pixels the renderer draws to (the frame size); the window's logical size may be smaller (HiDPI).
     Size getDrawableSize() const;
     Size getWindowSize() const;
+    // Fullscreen at the desktop's resolution, the frame letterboxed in it as in a window; false
+    // when there is no window or the window system refuses.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
 
 private:
     Display() = default;

@@ -133,6 +133,7 @@ void EndlessScene::resetAllParameters() {
 void EndlessScene::onEnter() {
     PlayFieldLayer::onEnter();
     applyBackgroundBrightness();
+    _howToPlayHold.onFieldEntered(this, MODE_ENDLESS);
 }
 
 void EndlessScene::onEnterTransitionDidFinish() {
@@ -148,6 +149,7 @@ void EndlessScene::onEnterTransitionDidFinish() {
     }
     schedule(&EndlessScene::birdFly, 30.0f);
     schedule(&EndlessScene::gameTimeCounter, 0.1f);
+    _howToPlayHold.keepHolding(this);
 }
 
 void EndlessScene::startPlayCallbacks() {

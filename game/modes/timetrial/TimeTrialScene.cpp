@@ -91,6 +91,8 @@ void TimeTrialScene::initGlobalVariables() {
 void TimeTrialScene::onEnter() {
     PlayFieldLayer::onEnter();
     applyBackgroundBrightness();
+    // The slide-in and the clock started in `init` wait for the guide.
+    _howToPlayHold.onFieldEntered(this, MODE_TIME_TRIAL);
 }
 
 void TimeTrialScene::onEnterTransitionDidFinish() {

@@ -22,7 +22,8 @@ constexpr int FINAL_LINE_LOOP_TAG = 3;
 constexpr float FINAL_LINE_SWEEP_SECONDS = 1.5f;
 constexpr float CLEARED_SLIDE_SECONDS = 1.5f;
 constexpr float RESULT_DELAY_SECONDS = 1.75f;
-constexpr int Z_CLEARED = 10;
+// Over the whole HUD: the clock (11) must not show through the banner as it slides past.
+constexpr int Z_CLEARED = 14;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "game/scenes/result/ResultSceneBase.h"
 
+#include <algorithm>
+
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -24,6 +26,11 @@ using TouchEventType = engine::ui::Widget::TouchEventType;
 constexpr float SCENE_FADE = 1.0f;
 constexpr float WALL_SLIDE = 2.0f;
 constexpr float BACKDROP_FOOT_Y = -88;  // the ground pictures reach below the field on tall screens
+// The record line stays off the panel's frame and clear of the counter row above it.
+constexpr float RECORD_WIDTH_SHARE = 0.8f;
+constexpr float RECORD_CLEARANCE = 2;
+// Room the log-in button keeps from the screen's bottom edge and from the MENU button above it.
+constexpr float LOG_IN_MARGIN = 3;
 
 // Before the host has sent any game settings the default threshold applies.
 int interstitialThreshold() {
@@ -103,13 +110,20 @@ void ResultSceneBase::addCounterRows(const std::vector<CounterRow>& rows) {
         addText(row.caption, panel.width * 0.2f, y, panel.width * 0.48f);
         addText(row.value, panel.width * 0.7f, y, panel.width * 0.25f);
     }
+    for (engine::Node* child : _panel->getChildren())
+        if (dynamic_cast<engine::Label*>(child) && child->getLocalZOrder() == Z_PANEL_TEXT)
+            _rowsBottom = std::min(_rowsBottom, child->getBoundingBox().getMinY());
 }
 
 void ResultSceneBase::showRecordLabel(const char* text) {
     const engine::Size panel = _panel->getContentSize();
     engine::Label* label = engine::Label::createWithTTF(text, "Dimbo.ttf", 19.2f);
     label->setColor({11, 173, 193});
-    label->setPosition(panel.width * 0.5f, panel.height * 0.55f);
+    const float y = panel.height * 0.55f;
+    label->setPosition(panel.width * 0.5f, y);
+    // A long record text in a wide face would reach the frame, or the row above on a short panel.
+    const float roomAbove = _rowsBottom - RECORD_CLEARANCE - y;
+    shrinkToFit(label, panel.width * RECORD_WIDTH_SHARE, roomAbove > 0 ? 2 * roomAbove : panel.height);
     _panel->addChild(label, Z_PANEL_TEXT);
     label->runAction(engine::Blink::create(5.0f, 10));
 }
@@ -157,12 +171,12 @@ void ResultSceneBase::createShareRow() {
 }
 
 void ResultSceneBase::createLogInButton() {
-    const engine::Size panel = _panel->getContentSize();
     _logInButton = engine::ui::Button::create("btn_short.png");
-    _logInButton->setPosition(panel.width * 0.5f, -(_logInButton->getBoundingBox().size.height * 0.8f));
     _logInButton->addTouchEventListener(
         [this](engine::Ref* sender, TouchEventType type) { touchButtonEvent(sender, type); });
-    _panel->addChild(_logInButton);
+    // On the layer, not the panel: the grass and eggs in front of the panel would hide it.
+    addChild(_logInButton, Z_LOG_IN_BUTTON);
+    placeLogInButton();
 
     const engine::Size button = _logInButton->getContentSize();
     engine::Sprite* picture = _logInButton->getRendererNormal();
@@ -173,6 +187,27 @@ void ResultSceneBase::createLogInButton() {
     title->setColor({163, 50, 22});
     title->setPosition(button.width * 0.65f, button.height * 0.55f);
     picture->addChild(title);
+}
+
+// Below the panel's bottom edge where the screen has room for it; on a short screen it rises just
+// enough to be whole, and shrinks rather than cover the MENU button.
+void ResultSceneBase::placeLogInButton() {
+    const engine::Size panel = _panel->getContentSize();
+    const engine::Vec2 panelOrigin = _panel->getPosition() - _panel->getAnchorPointInPoints();
+    const float height = _logInButton->getContentSize().height;
+    const float x = panelOrigin.x + panel.width * 0.5f;
+    const float belowPanel = panelOrigin.y - height * 0.8f;
+    // The scene factory lifts this layer by the adjustment: the screen's bottom in its coordinates.
+    const float screenBottom = engine::Director::getInstance()->getVisibleOrigin().y -
+                               GlobalConstant::layerAdjustPosY + LOG_IN_MARGIN;
+    if (belowPanel - height * 0.5f >= screenBottom) {
+        _logInButton->setPosition(x, belowPanel);
+        return;
+    }
+    const float menuBottom = panelOrigin.y + _menuButton->getBoundingBox().getMinY() - LOG_IN_MARGIN;
+    const float scale = std::clamp((menuBottom - screenBottom) / height, 0.5f, 1.0f);
+    _logInButton->setScale(scale);
+    _logInButton->setPosition(x, screenBottom + height * scale * 0.5f);
 }
 
 void ResultSceneBase::touchButtonEvent(engine::Ref* sender, TouchEventType type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ class Button;
 class ResultSceneBase : public GameBaseLayer {
 public:
     static constexpr int Z_PANEL_TEXT = 5;
+    // Above the whole backdrop, the grass and eggs in front included.
+    static constexpr int Z_LOG_IN_BUTTON = 4;
 
     void onEnterTransitionDidFinish() override;
     void onReadyShowInterstitial() override;
@@ -76,10 +79,13 @@ protected:
     engine::ui::Button* _twitterButton = nullptr;
     engine::ui::Button* _shareButton = nullptr;
     engine::ui::Button* _logInButton = nullptr;
+    // The lowest edge of the counter rows, in the panel's coordinates; none yet is no limit.
+    float _rowsBottom = std::numeric_limits<float>::max();
 
 private:
     void createShareRow();
     void createLogInButton();
+    void placeLogInButton();
     void restartGame();
     void backToMenu();
     // Replaces this scene through the black fade; false (logged) when there is nothing to open.

@@ -14,6 +14,7 @@
 #include "game/app/GameUtils.h"
 #include "game/app/GlobalConstant.h"
 #include "game/host/NativeHelper.h"
+#include "game/popups/HowToPlayLayer.h"
 #include "game/scenes/base/SceneDirectory.h"
 #include "game/scenes/base/LabelFit.h"
 #include "game/scenes/base/PictureOrBlank.h"
@@ -24,6 +25,9 @@ namespace {
 using TouchEventType = engine::ui::Widget::TouchEventType;
 
 constexpr engine::Color3B CAPTION_COLOR{24, 89, 24};
+// The guide's button is a smaller one of the game's titled buttons: it fits between the slider
+// and RESUME without moving either.
+constexpr float HOW_TO_PLAY_BUTTON_SCALE = 0.6f;
 
 // The slider's start; the loading scene clamps the stored value, but a float outside an int's
 // range (or a NaN) must not reach the conversion.
@@ -77,6 +81,7 @@ void GameSettingScene::createGUI() {
     _panel->addChild(title);
     addSettingControls(panel);
     createListActionButton(_panel);
+    addHowToPlayButton(_panel);
     _panel->setScale(GlobalConstant::ABSOLUTE_CONTENT_SCALE);
 }
 
@@ -148,6 +153,19 @@ void GameSettingScene::createListActionButton(engine::Sprite* panel) {
     panel->addChild(_menuButton);
 }
 
+// Midway between the slider's lower edge and RESUME's upper edge.
+void GameSettingScene::addHowToPlayButton(engine::Sprite* panel) {
+    _howToPlayButton = createTitledButton("btn_long.png", "HOW TO PLAY");
+    _howToPlayButton->setScale(HOW_TO_PLAY_BUTTON_SCALE);
+    const float resumeTop = _resumeButton->getPositionY() + _resumeButton->getBoundingBox().size.height / 2;
+    const float sliderBottom =
+        _brightnessSlider->getPositionY() - _brightnessSlider->getBoundingBox().size.height / 2;
+    _howToPlayButton->setPosition(panel->getBoundingBox().size.width * 0.5f, (resumeTop + sliderBottom) / 2);
+    _howToPlayButton->addTouchEventListener(
+        [this](engine::Ref* sender, TouchEventType type) { touchButtonEvent(sender, type); });
+    panel->addChild(_howToPlayButton);
+}
+
 void GameSettingScene::touchButtonEvent(engine::Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
     if (sender == _resumeButton) {
@@ -156,6 +174,8 @@ void GameSettingScene::touchButtonEvent(engine::Ref* sender, TouchEventType type
         backToMenu();
     } else if (sender == _soundCheckBox) {
         toggleSound();
+    } else if (sender == _howToPlayButton) {
+        showHowToPlay();
     }
 }
 
@@ -180,6 +200,14 @@ void GameSettingScene::backToMenu() {
     engine::Director::getInstance()->pushScene(engine::TransitionFade::create(1.0f, menu));
     NativeHelper::logFirebaseAnalyticsEvent("backFromGameToMenu",
                                             GlobalConstant::getGameModeName(_gameMode).c_str(), 1);
+}
+
+// The paused game's guide over this screen; the game stays paused beneath, and closing the guide
+// comes back here.
+void GameSettingScene::showHowToPlay() {
+    if (_isLeaving) return;
+    GameUtils::playSoundEffect(SOUND_EFFECT::SE_INCHYPOP);
+    HowToPlayLayer::showOver(getParent() ? getParent() : this, _gameMode, nullptr);
 }
 
 void GameSettingScene::toggleSound() {

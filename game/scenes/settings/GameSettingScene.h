@@ -37,6 +37,7 @@ public:
     engine::Sprite* getSoundTick() const { return _soundTick; }
     engine::ui::Button* getResumeButton() const { return _resumeButton; }
     engine::ui::Button* getMenuButton() const { return _menuButton; }
+    engine::ui::Button* getHowToPlayButton() const { return _howToPlayButton; }
 
 protected:
     friend struct engine::RefFactory;
@@ -53,6 +54,8 @@ private:
     void resumeGame();
     void backToMenu();
     void toggleSound();
+    void addHowToPlayButton(engine::Sprite* panel);
+    void showHowToPlay();
 
     GAME_MODE _gameMode = MODE_ENDLESS;
     engine::Sprite* _panel = nullptr;
@@ -61,6 +64,7 @@ private:
     engine::Sprite* _soundTick = nullptr;
     engine::ui::Button* _resumeButton = nullptr;
     engine::ui::Button* _menuButton = nullptr;
+    engine::ui::Button* _howToPlayButton = nullptr;
     bool _isChanged = false;
     // Set once RESUME or MENU acted: a second tap in the same frame must not pop or push again.
     bool _isLeaving = false;

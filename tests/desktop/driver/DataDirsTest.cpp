@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "desktop/driver/DataDirs.h"
 
 namespace driver {
 namespace {
+
+namespace fs = std::filesystem;
 
 EnvLookup fakeEnv(std::map<std::string, std::string> values) {
     return [values](const char* name) -> std::optional<std::string> {
@@ -74,6 +79,62 @@ TEST(DataDirs, ResourceRootPrecedence) {
     EXPECT_EQ(resolveResourceRoot("/opt", fakeEnv({{"OVIVOLLEY_RESOURCES", "/env"}}), "/built"), "/opt");
     EXPECT_EQ(resolveResourceRoot("", fakeEnv({{"OVIVOLLEY_RESOURCES", "/env"}}), "/built"), "/env");
     EXPECT_EQ(resolveResourceRoot("", fakeEnv({{"OVIVOLLEY_RESOURCES", ""}}), "/built"), "/built");
+}
+
+// A scratch folder laid out as an installed prefix, a build tree beside it and a link to the
+// installed program from elsewhere, as a user's ~/bin might hold.
+class InstalledLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::path(::testing::TempDir()) / ("ovivolley-layout-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "prefix/bin");
+        fs::create_directories(root / "prefix/share/ovivolley/allImages");
+        fs::create_directories(root / "build/desktop");
+        fs::create_directories(root / "odd/bin");
+        fs::create_directories(root / "odd/share");
+        fs::create_directories(root / "links");
+        for (const char* program : {"prefix/bin/ovivolley", "build/desktop/ovivolley", "odd/bin/ovivolley"})
+            std::ofstream(root / program) << "#!/bin/sh\n";
+        std::ofstream(root / "odd/share/ovivolley") << "a file, not the resources";
+        fs::create_symlink(root / "prefix/bin/ovivolley", root / "links/ovivolley");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string at(const char* relative) const { return (root / relative).string(); }
+
+    fs::path root;
+};
+
+TEST_F(InstalledLayout, ResourcesBesideTheProgramAreFoundThroughLinks) {
+    const std::string installed = at("prefix/share/ovivolley");
+    EXPECT_EQ(installedResourceRoot(at("prefix/bin/ovivolley")), installed);
+    EXPECT_EQ(installedResourceRoot(at("links/ovivolley")), installed);
+    EXPECT_EQ(installedResourceRoot(at("prefix/bin/../bin/ovivolley")), installed);
+}
+
+TEST_F(InstalledLayout, NoInstalledResourcesWithoutTheirFolder) {
+    EXPECT_EQ(installedResourceRoot(at("build/desktop/ovivolley")), std::nullopt) << "a build tree";
+    EXPECT_EQ(installedResourceRoot(at("odd/bin/ovivolley")), std::nullopt) << "share/ovivolley is a file";
+    EXPECT_EQ(installedResourceRoot(at("prefix/bin/missing")), std::nullopt);
+    EXPECT_EQ(installedResourceRoot(""), std::nullopt);
+}
+
+TEST_F(InstalledLayout, OptionAndEnvironmentComeBeforeTheInstallAndTheBuildAfter) {
+    const std::string program = at("prefix/bin/ovivolley");
+    const auto env = fakeEnv({{"OVIVOLLEY_RESOURCES", "/env"}});
+    EXPECT_EQ(resolveResourceRoot("/opt", env, "/built", program), "/opt");
+    EXPECT_EQ(resolveResourceRoot("", env, "/built", program), "/env");
+    EXPECT_EQ(resolveResourceRoot("", fakeEnv({}), "/built", program), at("prefix/share/ovivolley"));
+    EXPECT_EQ(resolveResourceRoot("", fakeEnv({}), "/built", at("build/desktop/ovivolley")), "/built");
+    EXPECT_EQ(resolveResourceRoot("", fakeEnv({}), "/built", ""), "/built");
+}
+
+TEST(DataDirs, TheRunningProgramIsKnown) {
+    const std::string self = runningExecutable();
+    ASSERT_FALSE(self.empty());
+    EXPECT_EQ(self.front(), '/');
+    EXPECT_TRUE(fs::is_regular_file(self)) << self;
 }
 
 TEST(DataDirs, CreatingAnImpossibleDirectoryFailsWithAMessage) {

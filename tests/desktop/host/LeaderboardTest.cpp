@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "HostTestSupport.h"
 #include "desktop/host/Leaderboard.h"
 #include "desktop/host/LeaderboardOverlay.h"
+#include "desktop/host/LeaderboardText.h"
 #include "engine/label/Label.h"
 
 namespace desktop::testing {
@@ -62,7 +64,7 @@ TEST_F(HostTest, ADamagedLeaderboardIsKeptAsideAndStartsEmpty) {
     EXPECT_EQ(scores(Leaderboard(dataFile(DesktopHost::kLeaderboardFile)), 0), (std::vector<double>{10}));
 }
 
-TEST_F(HostTest, TheOverlayListsTheBestEntriesAndClosesOnATap) {
+TEST_F(HostTest, TheOverlayListsBothBoardsWithTheirBestAndClosesOnATap) {
     startHost();
     NativeHelper::submitScore(1, 61500);
     NativeHelper::submitScore(1, 9000);
@@ -77,14 +79,66 @@ TEST_F(HostTest, TheOverlayListsTheBestEntriesAndClosesOnATap) {
 
     std::vector<std::string> texts;
     collectTexts(scene->getChildByName(LeaderboardOverlay::kName), texts);
-    ASSERT_GE(texts.size(), 3u);
-    EXPECT_EQ(texts[0], "Time Trial");
-    EXPECT_EQ(texts[1].rfind("1.  0:09.000", 0), 0u) << texts[1];
-    EXPECT_EQ(texts[2].rfind("2.  1:01.500", 0), 0u) << texts[2];
+    const auto at = [&texts](const std::string& text) {
+        return static_cast<size_t>(std::find(texts.begin(), texts.end(), text) - texts.begin());
+    };
+    const size_t classic = at("Classic"), trial = at("Time Trial");
+    ASSERT_LT(classic, trial) << "both boards, whichever was asked for";
+    ASSERT_LT(trial + 3, texts.size());
+    EXPECT_EQ(texts[classic + 1], "No scores yet");
+    EXPECT_EQ(texts[trial + 1], "Your best: 0:09.000");
+    EXPECT_EQ(texts[trial + 2].rfind("1.  0:09.000", 0), 0u) << texts[trial + 2];
+    EXPECT_EQ(texts[trial + 3].rfind("2.  1:01.500", 0), 0u) << texts[trial + 3];
 
     runFrames(1);
     tapScreen();
     EXPECT_EQ(scene->getChildByName(LeaderboardOverlay::kName), nullptr);
+}
+
+TEST_F(HostTest, HugeScoresAndLongTimesStayInsideTheirRows) {
+    startHost();
+    for (int i = 0; i < 5; ++i) {
+        NativeHelper::submitScore(0, 3.0e38f);
+        NativeHelper::submitScore(1, 3.0e38f);
+    }
+    NativeHelper::showLeaderBoard(0);
+    engine::Node* overlay = scene->getChildByName(LeaderboardOverlay::kName);
+    ASSERT_NE(overlay, nullptr);
+    // The panel is the shade's one child; every text of it keeps inside its frame.
+    engine::Node* panel = overlay->getChildren().at(0)->getChildren().at(0);
+    const float width = panel->getContentSize().width;
+    size_t rows = 0;
+    for (engine::Node* child : panel->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        if (!label) continue;
+        const engine::Rect box = label->getBoundingBox();
+        EXPECT_GE(box.getMinX(), 20) << label->getString();
+        EXPECT_LE(box.getMaxX(), width - 20) << label->getString();
+        rows += label->getString().rfind("5.  ", 0) == 0;
+    }
+    EXPECT_EQ(rows, 2u);
+}
+
+TEST(LeaderboardText, ValuesAreShortenedTheSameWayOnEveryRow) {
+    const struct {
+        int board;
+        double score;
+        const char* shown;
+    } cases[] = {
+        {0, 0, "0"},
+        {0, 1234567, "1,234,567"},
+        {0, 999999999, "999,999,999"},
+        {0, 12345678901.0, "12.35 B"},
+        {0, 3e13, "30.00 T"},
+        {0, 3.4e38, "3.40e+38"},
+        {1, 9000, "0:09.000"},
+        {1, 3599999, "59:59.999"},
+        {1, 3600000, "1:00:00"},
+        {1, 3600000.0 * 999 + 59000, "999:00:59"},
+        {1, 3.6e9, "1,000 h"},
+        {1, 3.6e21, "1.00e+15 h"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownScore(c.board, c.score), c.shown) << c.score;
 }
 
 }  // namespace

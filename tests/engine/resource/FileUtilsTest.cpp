@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "ResourceTestSupport.h"
 #include "engine/resource/FileUtils.h"
@@ -140,6 +146,56 @@ TEST_F(FileUtilsTest, FailedWriteLogsTheReasonAndTouchesNothing) {
     EXPECT_FALSE(files().writeFileAtomically(dir.file("target-is-dir"), "x"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("target-is-dir")));
     EXPECT_EQ(dir.entries().size(), 1u);  // the failed temporary was removed
+}
+
+// On a helper thread, so that a read that blocks fails the test instead of hanging it.
+std::optional<std::string> readPromptly(const std::string& path, size_t maxBytes) {
+    auto reading = std::async(std::launch::async, [&] { return FileUtils::readFileAtPath(path, maxBytes); });
+    if (reading.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        ADD_FAILURE() << "reading " << path << " blocked";
+        ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));  // a writer that comes and goes frees a FIFO's reader
+    }
+    return reading.get();
+}
+
+TEST_F(FileUtilsTest, OnlyRegularFilesWithinTheCapAreReadAndEveryRefusalIsOneLineAtOnce) {
+    constexpr size_t cap = 4096;
+    dir.write("fits.txt", std::string(cap, 'x'));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero-link"));
+    std::filesystem::create_directory(dir.file("folder"));
+    {
+        std::ofstream(dir.file("sparse"));
+        std::filesystem::resize_file(dir.file("sparse"), cap + 1);  // no block written
+    }
+    struct Case {
+        const char* name;
+        bool read;
+        const char* why;  // in the log line; nullptr: no line
+    };
+    const std::vector<Case> cases = {
+        {"fits.txt", true, nullptr},
+        {"missing.txt", false, nullptr},
+        {"fifo", false, "a FIFO, not a regular file"},
+        {"zero-link", false, "a character device, not a regular file"},
+        {"folder", false, "a directory, not a regular file"},
+        {"sparse", false, "4097 bytes, more than the 4096 allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture logs;
+        const auto started = std::chrono::steady_clock::now();
+        const std::optional<std::string> bytes = readPromptly(dir.file(c.name), cap);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_EQ(bytes.has_value(), c.read);
+        if (!c.why) {
+            EXPECT_TRUE(logs.lines.empty()) << logs.lines[0];
+            continue;
+        }
+        ASSERT_EQ(logs.lines.size(), 1u);
+        EXPECT_EQ(logs.lines[0], "cannot read " + dir.file(c.name) + ": " + c.why);
+    }
+    EXPECT_EQ(files().readFile(dir.file("sparse"), cap + 1)->size(), cap + 1);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include "GameTestSupport.h"
 #include "engine/label/Label.h"
+#include "engine/platform/ImageDecoder.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/GameUtils.h"
+#include "game/app/PanelArt.h"
 #include "game/app/ShakeAction.h"
 
 namespace {
@@ -14,6 +17,11 @@ using engine::Vec2;
 
 class NodeHelpers : public game::testing::SceneTest {
 protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        engine::installImageDecoder();
+        applyResourceSearchPaths(OVIVOLLEY_TEST_RESOURCES);  // the panel pictures of the toast
+    }
     // A 100 × 50 box from (100, 200) in its parent.
     static engine::Node* box() {
         engine::Node* node = engine::Node::create();
@@ -79,12 +87,45 @@ TEST_F(NodeHelpers, ToastFramesItsTextAndEndsAfterTwoSeconds) {
     ASSERT_EQ(toast->getChildrenCount(), 1u);
     engine::Node* backdrop = toast->getChildren().at(0);
     EXPECT_EQ(backdrop->getLocalZOrder(), -1);
-    EXPECT_EQ(backdrop->getPosition(), (Vec2{-10, -10}));
+    EXPECT_EQ(backdrop->getPosition(), (Vec2{-14, -14}));
+    // The message box's panel, stretched to frame the text with the margin on every side.
+    EXPECT_EQ(backdrop->getContentSize().width, toast->getContentSize().width + 28);
+    ASSERT_FALSE(backdrop->getChildren().empty());
+    EXPECT_EQ(static_cast<engine::Sprite*>(backdrop->getChildren().at(0))->getPictureName(),
+              "popup_message_bg.png");
 
     runFrames(110);
     EXPECT_EQ(ended, nullptr);
     runFrames(20);
     EXPECT_EQ(ended, toast);
+}
+
+TEST_F(NodeHelpers, StretchedPanelKeepsItsCornersAndCoversTheBoxExactly) {
+    const struct {
+        engine::Size box;
+        float cornerScale;  // of the corner slices, 1 where the box has room for both borders
+        size_t pieces;
+    } cases[] = {{{200, 60}, 1.0f, 9}, {{400, 300}, 1.0f, 9}, {{22, 88}, 0.5f, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box.width);
+        engine::Node* panel = PanelArt::createStretchedPanel(PanelArt::DARK_PANEL, {22, 22, 22, 22}, c.box);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getContentSize(), c.box);
+        ASSERT_EQ(panel->getChildrenCount(), c.pieces);
+        engine::Rect covered = panel->getChildren().at(0)->getBoundingBox();
+        float area = 0;
+        for (engine::Node* piece : panel->getChildren()) {
+            covered = covered.unionWithRect(piece->getBoundingBox());
+            area += piece->getBoundingBox().size.width * piece->getBoundingBox().size.height;
+        }
+        EXPECT_NEAR(covered.getMinX(), 0, 1e-3);
+        EXPECT_NEAR(covered.getMinY(), 0, 1e-3);
+        EXPECT_NEAR(covered.getMaxX(), c.box.width, 1e-3);
+        EXPECT_NEAR(covered.getMaxY(), c.box.height, 1e-3);
+        EXPECT_NEAR(area, c.box.width * c.box.height, 0.5f) << "the slices neither overlap nor leave gaps";
+        EXPECT_FLOAT_EQ(panel->getChildren().at(0)->getScaleX(), c.cornerScale);
+    }
+    EXPECT_EQ(PanelArt::createStretchedPanel("no_such_panel.png", {1, 1, 1, 1}, {10, 10}), nullptr);
 }
 
 TEST_F(NodeHelpers, ShakeRestsAt95PercentAndPutsTheNodeBack) {

@@ -17,6 +17,7 @@ TEST_F(ClassicOpeningPicture, EveryPictureOfTheOpeningScreenIsFound) {
     engine::setLogSink([&](const std::string& line) {
         if (line.find("missing picture") != std::string::npos) missing.push_back(line);
     });
+    HowToPlaySeen::countAllAsSeen(engine::SettingsStore::shared());  // the field, not its guide
     director().runWithScene(EndlessScene::createScene(SKILL_NORMAL));
     runFrames(120);
     const std::string path = screen.shoot("classic_opening.png");

@@ -12,10 +12,12 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "engine/platform/ImageDecoder.h"
+#include "engine/resource/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "game/app/AppGeometry.h"
+#include "game/popups/HowToPlaySeen.h"
 #include "game/app/GlobalConstant.h"
 #include "game/scenes/base/SceneDirectory.h"
 #include "game/modes/classic/EndlessScene.h"
@@ -123,6 +125,8 @@ protected:
         applyLaunchGeometry(director());
         applyResourceSearchPaths(OVIVOLLEY_TEST_RESOURCES);
         engine::HostBridge::shared().clearRecordedCalls();
+        // Play from the first frame: the first-game guide would hold the field still.
+        HowToPlaySeen::countAllAsSeen(engine::SettingsStore::shared());
         open(SKILL_NORMAL);
     }
     void TearDown() override {

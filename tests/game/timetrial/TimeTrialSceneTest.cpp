@@ -160,7 +160,11 @@ TEST_F(TimeTrialSceneTest, BreakingAGroupThatLeavesOnlyTheCeilingFinishesAndHand
     EXPECT_FALSE(probe->clockRuns());
     EXPECT_FALSE(scene->isTouchEnabled());
     EXPECT_TRUE(probe->resultPending());
-    EXPECT_NE(scene->getChildByTag(TimeTrialScene::TAG_CLEARED), nullptr);
+    const engine::Node* banner = scene->getChildByTag(TimeTrialScene::TAG_CLEARED);
+    ASSERT_NE(banner, nullptr);
+    for (int hud : {TimeTrialScene::TAG_TIME_LABEL, TimeTrialScene::TAG_PROGRESS_FLAG})
+        EXPECT_GT(banner->getLocalZOrder(), scene->getChildByTag(hud)->getLocalZOrder())
+            << "the banner covers the HUD it slides over, tag " << hud;
 
     probe->playTime() = 83.9f;
     runFrames(110);

@@ -9,11 +9,13 @@
 #include "GameTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ImageDecoder.h"
+#include "engine/resource/SettingsStore.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "game/app/AppGeometry.h"
+#include "game/popups/HowToPlaySeen.h"
 #include "game/modes/timetrial/TimeTrialScene.h"
 #include "game/scenes/base/SceneDirectory.h"
 
@@ -116,6 +118,8 @@ protected:
         engine::setLogSink([this](const std::string& line) {
             if (line.find("missing picture") != std::string::npos) missing.push_back(line);
         });
+        // Play from the first frame: the first-game guide would hold the field still.
+        HowToPlaySeen::countAllAsSeen(engine::SettingsStore::shared());
         open(SKILL_HARD);
     }
     void TearDown() override {

@@ -4,6 +4,8 @@
 #include "CreatureArt.h"
 #include "EffectArt.h"
 #include "EggArt.h"
+#include "GuideArt.h"
+#include "IconArt.h"
 #include "LauncherArt.h"
 #include "SceneryArt.h"
 #include "SoundDesign.h"
@@ -124,6 +126,23 @@ const Row PICTURES[] = {
     {"game_services.png", 0, 0, "common", FILE_, 48, 48, drawGameServicesIcon},
     {"sample_app_icon.png", 0, 0, "common", FILE_, 120, 120, drawAppIcon},
     {"game_name.png", 0, 0, "common", FILE_, 600, 240, drawLogo},
+    // The first-game guide: one picture per card and its close button.
+    {"guide_aim.png", 0, 0, "common", FILE_, 480, 300, drawGuideAim},
+    {"guide_match.png", 0, 0, "common", FILE_, 480, 300, drawGuideMatch},
+    {"guide_sink.png", 0, 0, "common", FILE_, 480, 300, drawGuideSink},
+    {"guide_clock.png", 0, 0, "common", FILE_, 480, 300, drawGuideClock},
+    {"btn_guide_close.png", 0, 0, "common", FILE_, 64, 64, drawGuideCloseButton},
+    // The program's icon at every size the desktop's icon theme and the browser page ask for.
+    {"ovivolley-%d.png", 16, 16, "icons", FILE_, 16, 16, drawProgramIcon},
+    {"ovivolley-%d.png", 22, 22, "icons", FILE_, 22, 22, drawProgramIcon},
+    {"ovivolley-%d.png", 24, 24, "icons", FILE_, 24, 24, drawProgramIcon},
+    {"ovivolley-%d.png", 32, 32, "icons", FILE_, 32, 32, drawProgramIcon},
+    {"ovivolley-%d.png", 48, 48, "icons", FILE_, 48, 48, drawProgramIcon},
+    {"ovivolley-%d.png", 64, 64, "icons", FILE_, 64, 64, drawProgramIcon},
+    {"ovivolley-%d.png", 128, 128, "icons", FILE_, 128, 128, drawProgramIcon},
+    {"ovivolley-%d.png", 192, 192, "icons", FILE_, 192, 192, drawProgramIcon},
+    {"ovivolley-%d.png", 256, 256, "icons", FILE_, 256, 256, drawProgramIcon},
+    {"ovivolley-%d.png", 512, 512, "icons", FILE_, 512, 512, drawProgramIcon},
 };
 
 std::vector<PictureItem> expand() {

@@ -13,8 +13,9 @@ namespace assetgen {
 using DrawFn = void (*)(Canvas&, int);
 using SynthFn = Samples (*)();
 
-// The game's resource search folders.
-inline const std::vector<std::string> RESOURCE_FOLDERS = {"allImages", "background", "texture", "common", "sound", "fonts"};
+// The game's resource search folders, then the program's icons (the desktop and browser shells load them).
+inline const std::vector<std::string> RESOURCE_FOLDERS = {"allImages", "background", "texture", "common", "sound", "fonts",
+                                                          "icons"};
 // Sprite sheets (their .plist and .png) live in this folder.
 inline const std::string SHEET_FOLDER = "texture";
 

@@ -150,11 +150,32 @@ void glow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double alpha)
     cairo_pattern_destroy(p);
 }
 
+namespace {
+void selectOutlinedFace(cairo_t* cr) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+}
+}  // namespace
+
+PixelBox outlinedTextBox(cairo_t* cr, std::string_view text, double cx, double cy, double size,
+                         double outlineWidth) {
+    std::string s(text);
+    cairo_save(cr);
+    selectOutlinedFace(cr);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, s.c_str(), &ext);
+    cairo_restore(cr);
+    // outlinedText centres the ink on (cx, cy); the outline's stroke reaches half its width out.
+    const double half = outlineWidth / 2;
+    return {cx - ext.width / 2 - half, cy - ext.height / 2 - half, ext.width + outlineWidth,
+            ext.height + outlineWidth};
+}
+
 void outlinedText(cairo_t* cr, std::string_view text, double cx, double cy, double size, Rgb fill,
                   Rgb outline, double outlineWidth, double maxWidth) {
     std::string s(text);
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    selectOutlinedFace(cr);
     cairo_text_extents_t ext;
     for (;;) {
         cairo_set_font_size(cr, size);

@@ -43,9 +43,20 @@ void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha
 // A round glow from the colour at the centre to transparent at the radius.
 void glow(cairo_t* cr, double cx, double cy, double radius, Rgb c, double alpha);
 
+// A rectangle in a canvas's pixels, from the top left.
+struct PixelBox {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool intersects(const PixelBox& o) const {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
+};
+
 // Outlined bold text centred on (cx, cy); size is shrunk until the text fits maxWidth (0: no limit).
 void outlinedText(cairo_t* cr, std::string_view text, double cx, double cy, double size, Rgb fill,
                   Rgb outline, double outlineWidth, double maxWidth = 0);
+// What outlinedText (without a width limit) covers, its outline included.
+PixelBox outlinedTextBox(cairo_t* cr, std::string_view text, double cx, double cy, double size,
+                         double outlineWidth);
 void plainText(cairo_t* cr, std::string_view text, double x, double y, double size, Rgb fill);
 
 }  // namespace assetgen

@@ -262,6 +262,31 @@ void drawMenuBackground(Canvas& c, int) {
     paintFern(cr, w * 0.65, h * 0.92, h * 0.09, 0.25, rgb(70, 160, 60));
 }
 
+namespace {
+constexpr int SPLASH_EGGS = 5;
+constexpr double SPLASH_EGG_RX = 28, SPLASH_EGG_RY = 30, SPLASH_EGG_STAGGER = 10;
+constexpr const char* SPLASH_CAPTION = "Loading...";
+constexpr double SPLASH_CAPTION_SIZE = 40, SPLASH_CAPTION_OUTLINE = 6;
+// Between the caption and the eggs' tops; also keeps it above the bar on a 4:3 screen's crop.
+constexpr double SPLASH_CAPTION_GAP = 16;
+}  // namespace
+
+SplashLayout splashLayout(cairo_t* cr, double w, double h) {
+    SplashLayout layout;
+    double eggsTop = h;
+    for (int i = 0; i < SPLASH_EGGS; ++i) {
+        const double cx = w * (0.26 + i * 0.12), cy = h * 0.82 + (i % 2) * SPLASH_EGG_STAGGER;
+        layout.eggs.push_back({cx - SPLASH_EGG_RX, cy - SPLASH_EGG_RY, 2 * SPLASH_EGG_RX, 2 * SPLASH_EGG_RY});
+        eggsTop = std::min(eggsTop, cy - SPLASH_EGG_RY);
+    }
+    const PixelBox measured =
+        outlinedTextBox(cr, SPLASH_CAPTION, w / 2, 0, SPLASH_CAPTION_SIZE, SPLASH_CAPTION_OUTLINE);
+    const double cy = eggsTop - SPLASH_CAPTION_GAP - measured.height / 2;
+    layout.caption =
+        outlinedTextBox(cr, SPLASH_CAPTION, w / 2, cy, SPLASH_CAPTION_SIZE, SPLASH_CAPTION_OUTLINE);
+    return layout;
+}
+
 void drawLoadingScreen(Canvas& c, int) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
@@ -269,12 +294,18 @@ void drawLoadingScreen(Canvas& c, int) {
     paintPalm(cr, w * 0.16, h * 0.86, h * 0.2, 0.35);
     paintPalm(cr, w * 0.86, h * 0.84, h * 0.17, -0.45);
     paintGrass(cr, 0, w, h * 0.86, h, 11);
-    for (int i = 0; i < 5; ++i) paintEgg(cr, 1 + i, w * (0.26 + i * 0.12), h * 0.82 + (i % 2) * 10, 28, 30);
+    const SplashLayout layout = splashLayout(cr, w, h);
+    for (int i = 0; i < SPLASH_EGGS; ++i) {
+        const PixelBox& egg = layout.eggs[i];
+        paintEgg(cr, 1 + i, egg.x + egg.width / 2, egg.y + egg.height / 2, SPLASH_EGG_RX, SPLASH_EGG_RY);
+    }
     cairo_save(cr);
     cairo_translate(cr, w * 0.08, h * 0.3);
     paintLogo(cr, w * 0.84, h * 0.14);
     cairo_restore(cr);
-    outlinedText(cr, "Loading...", w / 2, h * 0.84, 40, {1, 1, 1}, INK, 6);
+    const PixelBox& caption = layout.caption;
+    outlinedText(cr, SPLASH_CAPTION, caption.x + caption.width / 2, caption.y + caption.height / 2,
+                 SPLASH_CAPTION_SIZE, {1, 1, 1}, INK, SPLASH_CAPTION_OUTLINE);
 }
 
 void drawPlayWall(Canvas& c, int side) {

@@ -275,12 +275,10 @@ void drawVideoButton(Canvas& c, int) {
     paintButtonFace(c.cr(), c.width(), c.height(), rgb(150, 110, 230), rgb(95, 60, 180), rgb(55, 30, 120));
 }
 
-void drawIconButton(Canvas& c, int iconIndex) {
+double paintRoundButton(Canvas& c, const Rgb& face) {
     cairo_t* cr = c.cr();
-    const Icon icon = static_cast<Icon>(iconIndex);
     const double w = c.width(), h = c.height();
     const double r = std::min(w, h) / 2 - 3;
-    const Rgb face = iconFace(icon);
     cairo_new_path(cr);
     cairo_arc(cr, w / 2, h / 2, r, 0, 2 * PI);
     setSource(cr, darken(face, 0.35));
@@ -291,7 +289,13 @@ void drawIconButton(Canvas& c, int iconIndex) {
     fillShaded(cr, w / 2, h / 2, r, face, 0.4, 0.15);
     cairo_new_path(cr);
     gloss(cr, w / 2, h / 2 - r * 0.5, r * 0.55, r * 0.25, 0.45);
-    paintIcon(cr, icon, w / 2, h / 2 - r * 0.04, r * 0.95);
+    return r;
+}
+
+void drawIconButton(Canvas& c, int iconIndex) {
+    const Icon icon = static_cast<Icon>(iconIndex);
+    const double r = paintRoundButton(c, iconFace(icon));
+    paintIcon(c.cr(), icon, c.width() / 2, c.height() / 2 - r * 0.04, r * 0.95);
 }
 
 void drawOptionsPanel(Canvas& c, int) {

@@ -2,6 +2,7 @@
 // Interface pieces: buttons, round icon buttons, panels, bars, check box, badges and the logo.
 
 #include "Canvas.h"
+#include "Paint.h"
 
 #include <cairo.h>
 
@@ -18,6 +19,8 @@ void drawVideoButton(Canvas& c, int);
 enum class Icon { SoundOn, SoundOff, Trophy, Star, Pause, Friends, Bird, Share, Play };
 // A round button with an icon.
 void drawIconButton(Canvas& c, int icon);
+// The round button's face, filling the canvas; gives its radius, for what is drawn on it.
+double paintRoundButton(Canvas& c, const Rgb& face);
 
 void drawOptionsPanel(Canvas& c, int);
 void drawMessagePanel(Canvas& c, int);

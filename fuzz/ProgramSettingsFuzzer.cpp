@@ -1,0 +1,26 @@
+// The program's settings file (config.json): any bytes at all.
+#include "desktop/driver/ProgramSettings.h"
+#include "engine/core/Log.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceLogs();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const driver::ProgramSettingsResult result =
+        driver::parseProgramSettings(fuzz::textOf(data, size), "config.json");
+    const driver::ProgramSettings& settings = result.settings;
+    // What it keeps is what the command line would accept; each warning is one line.
+    fuzz::require(settings.screenWidth.has_value() == settings.screenHeight.has_value());
+    if (settings.screenWidth) fuzz::require(*settings.screenWidth >= 1 && *settings.screenHeight >= 1);
+    if (settings.logLevel) fuzz::require(engine::parseLogLevel(*settings.logLevel).has_value());
+    for (const auto& [action, keys] : settings.keyBindings) {
+        fuzz::require(!action.empty());
+        for (const std::string& key : keys)
+            fuzz::require(!key.empty() && key.front() != ' ' && key.back() != ' ');
+    }
+    for (const std::string& warning : result.warnings) fuzz::require(warning.find('\n') == std::string::npos);
+    return 0;
+}
