@@ -2,7 +2,10 @@
 // daily-bonus and push-token requests for many devices. Prints the rate, the latency, the errors
 // and the double grants (a device granted twice the same day, by the answers and then by the
 // database); exits 1 on any error, double grant, or grant the answers and the database disagree on.
-//   bench_service_load [--clients N] [--seconds D] [--devices M]
+// With --db URL the records are in that (empty) PostgreSQL database, and --instances N services
+// share it, the clients spread over them as a load balancer would; else one service on SQLite.
+// bench/service-load.sh runs it both ways on a throw-away PostgreSQL server.
+//   bench_service_load [--clients N] [--seconds D] [--devices M] [--instances N] [--db URL]
 #include <httplib.h>
 #include <json/json.h>
 #include <stdlib.h>
@@ -25,6 +28,8 @@
 #include "service/BuildSalt.h"
 #include "service/Checksum.h"
 #include "service/Database.h"
+#include "service/DatabaseName.h"
+#include "service/PostgresConnection.h"
 #include "service/WebService.h"
 
 namespace {
@@ -36,6 +41,8 @@ struct Options {
     int clients = 50;
     int seconds = 60;
     int devices = 5000;
+    int instances = 1;
+    std::string database;  // "": a SQLite file of the run's own
 };
 
 std::optional<int> positive(const char* text) {
@@ -50,10 +57,16 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     const struct {
         const char* name;
         int Options::*field;
-    } table[] = {
-        {"--clients", &Options::clients}, {"--seconds", &Options::seconds}, {"--devices", &Options::devices}};
+    } table[] = {{"--clients", &Options::clients},
+                 {"--seconds", &Options::seconds},
+                 {"--devices", &Options::devices},
+                 {"--instances", &Options::instances}};
     for (int i = 1; i < argc; ++i) {
         bool known = false;
+        if (std::string(argv[i]) == "--db" && i + 1 < argc) {
+            options.database = argv[++i];
+            continue;
+        }
         for (const auto& option : table) {
             if (std::string(argv[i]) != option.name) continue;
             const std::optional<int> value = i + 1 < argc ? positive(argv[i + 1]) : std::nullopt;
@@ -66,7 +79,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             ++i;
         }
         if (!known) {
-            std::fprintf(stderr, "usage: bench_service_load [--clients N] [--seconds D] [--devices M]\n");
+            std::fprintf(stderr,
+                         "usage: bench_service_load [--clients N] [--seconds D] [--devices M] [--instances N]"
+                         " [--db URL]\n");
             return std::nullopt;
         }
     }
@@ -208,15 +223,25 @@ struct StoredGrants {
     std::vector<int> devices;
 };
 
-StoredGrants readGrants(const std::string& databasePath) {
-    StoredGrants stored;
+// A query's rows, in whichever database the run used.
+std::optional<std::vector<service::Database::Row>> queryDatabase(const std::string& database,
+                                                                 const std::string& sql) {
     std::string error;
-    auto database = service::Database::open(databasePath, error);
-    if (!database) return stored;
-    const auto doubles = database->query(
-        "SELECT coalesce(sum(n - 1), 0) FROM (SELECT count(*) AS n FROM daily_bonus_grants"
-        " GROUP BY device_id, local_day)");
-    const auto rows = database->query("SELECT device_id FROM daily_bonus_grants");
+    if (service::isPostgresConnectionString(database)) {
+        auto connection = service::PostgresConnection::open(database, 10, error);
+        return connection ? connection->query(sql) : std::nullopt;
+    }
+    auto connection = service::Database::open(database, error);
+    return connection ? connection->query(sql) : std::nullopt;
+}
+
+StoredGrants readGrants(const std::string& database) {
+    StoredGrants stored;
+    const auto doubles = queryDatabase(
+        database,
+        "SELECT CAST(coalesce(sum(n - 1), 0) AS BIGINT) FROM (SELECT count(*) AS n FROM daily_bonus_grants"
+        " GROUP BY device_id, local_day) AS per_day");
+    const auto rows = queryDatabase(database, "SELECT device_id FROM daily_bonus_grants");
     if (!doubles || !rows) return stored;
     stored.doubles = std::get<int64_t>(doubles->front().front());
     for (const service::Database::Row& row : *rows) {
@@ -246,15 +271,20 @@ int main(int argc, char** argv) {
     service::ServiceConfig config;
     config.bindAddress = "127.0.0.1";
     config.port = 0;
-    config.databasePath = dir.file("service.db");
+    config.databasePath = options->database.empty() ? dir.file("service.db") : options->database;
     config.settings.checksumSalt = service::buildChecksumSalt();
     config.settings.dailyReward = kReward;
+    // Every client comes from loopback, and one reconnecting may be counted twice for a moment.
+    config.connections.maxPerAddress = std::max(config.connections.maxPerAddress, 2 * options->clients);
     // One day for the whole run: a second grant is always a double grant, even across midnight.
     const std::time_t today = std::time(nullptr);
-    service::WebService webService(config, log, [today] { return today; });
-    if (!webService.start(error)) {
-        std::fprintf(stderr, "bench_service_load: %s\n", error.c_str());
-        return 2;
+    std::vector<std::unique_ptr<service::WebService>> instances;
+    for (int i = 0; i < options->instances; ++i) {
+        instances.push_back(std::make_unique<service::WebService>(config, log, [today] { return today; }));
+        if (!instances.back()->start(error)) {
+            std::fprintf(stderr, "bench_service_load: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     std::vector<Tally> tallies(static_cast<size_t>(options->clients));
@@ -262,13 +292,14 @@ int main(int argc, char** argv) {
     const auto started = Clock::now();
     const auto deadline = started + std::chrono::seconds(options->seconds);
     for (int c = 0; c < options->clients; ++c) {
-        clients.emplace_back(runClient, c, std::cref(*options), std::cref(webService),
+        const service::WebService& instance = *instances[static_cast<size_t>(c % options->instances)];
+        clients.emplace_back(runClient, c, std::cref(*options), std::cref(instance),
                              std::string(config.settings.checksumSalt), deadline,
                              std::ref(tallies[static_cast<size_t>(c)]));
     }
     for (std::thread& client : clients) client.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
-    webService.stop();
+    for (auto& instance : instances) instance->stop();
 
     Tally all;
     std::vector<long> grantsOf(static_cast<size_t>(options->devices), 0);
@@ -302,6 +333,10 @@ int main(int argc, char** argv) {
     std::printf(
         "service load: %d clients for %d s over HTTPS on loopback, %d devices (%u hardware threads)\n",
         options->clients, options->seconds, options->devices, std::thread::hardware_concurrency());
+    const std::string store = options->database.empty() ? "SQLite" : "PostgreSQL";
+    std::printf("  database       %s, %d instance%s\n",
+                service::maskedDatabaseName(config.databasePath).c_str(), options->instances,
+                options->instances == 1 ? "" : "s");
     std::printf("  requests       %zu in %.1f s: %.0f per second\n", requests, elapsed,
                 static_cast<double>(requests) / elapsed);
     std::printf("  latency        p50 %.2f ms, p99 %.2f ms, slowest %.1f ms\n", p50, p99, slowest);
@@ -311,6 +346,9 @@ int main(int argc, char** argv) {
                 answeredDevices, stored.devices.size(), unmatched);
     std::printf("  double grants  %ld by the answers, %ld in the database\n", answeredDoubles,
                 stored.doubles);
+    std::printf("  table row      | %s | %d | %.0f | %.2f | %.2f | %ld | %ld |\n", store.c_str(),
+                options->instances, static_cast<double>(requests) / elapsed, p50, p99, all.errors,
+                answeredDoubles + stored.doubles);
     const bool clean = all.errors == 0 && answeredDoubles == 0 && stored.doubles == 0 && unmatched == 0;
     std::printf("  %s\n", clean ? "ok" : "FAILED");
     return clean ? 0 : 1;

@@ -64,7 +64,8 @@ AccessLog::Sink AccessLog::fileSink(const std::string& path, std::string& error)
             std::fflush(stderr);
         };
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // Non-blocking: a FIFO in the log's place would otherwise hold the start until a reader comes.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
     std::FILE* file = fd >= 0 ? fdopen(fd, "a") : nullptr;
     if (!file) {
         if (fd >= 0) ::close(fd);

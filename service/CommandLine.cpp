@@ -37,6 +37,10 @@ std::string nonEmpty(const char* name, const std::string& value) {
 
 // The salt's file holds the 12 characters, maybe with a line break; its content is never echoed.
 std::string readSaltFile(CommandLine& line, const std::string& path) {
+    // Checked first: a FIFO would block the start, /dev/zero would feed getline forever.
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(path, failed) || std::filesystem::file_size(path, failed) > 4096)
+        return "the salt file '" + path + "' must be a small regular file";
     std::ifstream file(path);
     if (!file) return "cannot read the salt file '" + path + "'";
     std::string salt;
@@ -76,6 +80,13 @@ const std::vector<OptionRule>& optionTable() {
          [](CommandLine& l, const std::string& v) {
              l.config.databasePath = v;
              return nonEmpty("--db", v);
+         }},
+        {"--db-connections", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto connections = wholeNumber(v, 1, 100);
+             if (!connections) return "--db-connections wants a number from 1 to 100, not '" + v + "'";
+             l.config.storeOptions.connections = static_cast<int>(*connections);
+             return std::string();
          }},
         {"--cert", true,
          [](CommandLine& l, const std::string& v) {
@@ -119,6 +130,29 @@ const std::vector<OptionRule>& optionTable() {
         {"--plain-http", false,
          [](CommandLine& l, const std::string&) {
              l.config.plainHttp = true;
+             return std::string();
+         }},
+        {"--request-timeout", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto seconds = wholeNumber(v, 1, 3600);
+             if (!seconds)
+                 return "--request-timeout wants a number of seconds from 1 to 3600, not '" + v + "'";
+             l.config.connections.headTime = l.config.connections.bodyTime = std::chrono::seconds(*seconds);
+             return std::string();
+         }},
+        {"--max-connections", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto count = wholeNumber(v, 1, 100000);
+             if (!count) return "--max-connections wants a number from 1 to 100000, not '" + v + "'";
+             l.config.connections.maxConnections = static_cast<int>(*count);
+             return std::string();
+         }},
+        {"--max-connections-per-address", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto count = wholeNumber(v, 1, 100000);
+             if (!count)
+                 return "--max-connections-per-address wants a number from 1 to 100000, not '" + v + "'";
+             l.config.connections.maxPerAddress = static_cast<int>(*count);
              return std::string();
          }},
         {"--salt-file", true, readSaltFile},
@@ -186,15 +220,22 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 std::string serviceUsage() {
     return "Usage: ovivolley-service [options]\n"
            "The Ovivolley web service: daily bonus, push tokens, installed-apps link and questions,\n"
-           "over HTTPS, with its records in SQLite.\n"
+           "over HTTPS, with its records in SQLite or, for several instances, in PostgreSQL.\n"
            "\n"
            "Options:\n"
            "  --port N              port to listen on (default 8443; 0 picks a free one)\n"
-           "  --bind ADDRESS        address to listen on (default 0.0.0.0; 127.0.0.1 with --plain-http)\n"
-           "  --db FILE             the SQLite database, created and migrated on start\n"
-           "                        (default ovivolley-service.db in the working directory)\n"
-           "  --cert FILE           the certificate, PEM (default cert.pem beside the database)\n"
-           "  --key FILE            its private key, PEM (default key.pem beside the database);\n"
+           "  --bind ADDRESS        address to listen on (default 127.0.0.1, this machine only;\n"
+           "                        0.0.0.0 for every address)\n"
+           "  --db FILE|URL         the database, created and migrated on start: a SQLite file\n"
+           "                        (default ovivolley-service.db in the working directory), or\n"
+           "                        PostgreSQL as postgresql://USER[:PASSWORD]@HOST[:PORT]/NAME (also\n"
+           "                        postgres:// or libpq's 'host=… dbname=…'), shared by any number\n"
+           "                        of instances; its password is never logged\n"
+           "  --db-connections N    PostgreSQL connections at most (default 4, 1 to 100); a request\n"
+           "                        that finds none free within 2 s answers 503 busy\n"
+           "  --cert FILE           the certificate, PEM (default cert.pem beside a SQLite database,\n"
+           "                        else in the working directory)\n"
+           "  --key FILE            its private key, PEM (default key.pem beside cert.pem's default);\n"
            "                        when either file is missing, a self-signed pair for\n"
            "                        127.0.0.1 and localhost is made\n"
            "  --reward N            gems of the daily bonus (default 5; 0 grants none)\n"
@@ -207,18 +248,28 @@ std::string serviceUsage() {
            "  --web-root DIR        also serve the browser edition's files under DIR, for GET and\n"
            "                        HEAD on every other path (/ is DIR/index.html; FILE.gz beside\n"
            "                        FILE is sent to clients that accept gzip)\n"
+           "  --request-timeout S   seconds a client has from connecting to the end of its request's\n"
+           "                        line and headers (the TLS handshake included), and as many again\n"
+           "                        for its body (default 10); a connection left idle between\n"
+           "                        requests is closed after 2 s\n"
+           "  --max-connections N   open connections at most (default 512)\n"
+           "  --max-connections-per-address N\n"
+           "                        open connections from one client address at most (default 32);\n"
+           "                        over either, plain HTTP answers 503 busy, HTTPS closes at once\n"
            "  --log-level LEVEL     error (failures), warn (and refused requests), info (default:\n"
            "                        every request) or debug (as info for now)\n"
            "  --log-file FILE       append the log there (default: standard error)\n"
            "  --help, --version     this text; the version\n"
            "Values may also be given as --option=VALUE.\n"
            "\n"
-           "Paths (GET): /checkDailyBonus, /updateRemoteToken, /checkFoInstallApps, /getNewQuestion.\n"
+           "Paths (GET): /checkDailyBonus, /updateRemoteToken, /checkFoInstallApps, /getNewQuestion;\n"
+           "/healthz answers 200 while the database answers, else 503 (for a load balancer).\n"
            "Their answers are JSON {\"status\", \"message\", \"data\"}: status 0 done, 1 refused (a bad\n"
            "checksum or request), 2 a notice. Unknown paths answer 404, malformed requests 400.\n"
            "With --web-root every other path names a file; one missing or refused answers that 404.\n"
            "The log is one JSON object a line; it never holds query values, tokens or the salt.\n"
-           "SIGINT or SIGTERM stops the service after the requests in progress.\n"
+           "SIGINT or SIGTERM stops the service at once: idle and slow connections are closed, an\n"
+           "answer being written gets a moment to finish.\n"
            "\n"
            "Exit status: 0 stopped by a signal; 1 could not start; 2 bad options.\n";
 }

@@ -13,4 +13,8 @@ std::string localDay(std::time_t now, int timeZoneMinutes) {
     return text;
 }
 
+std::string grantDay(std::time_t now, std::optional<int> firstTimeZoneMinutes) {
+    return localDay(now, firstTimeZoneMinutes.value_or(0));
+}
+
 }  // namespace service

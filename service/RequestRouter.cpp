@@ -22,13 +22,17 @@ struct RequestRouter::Endpoint {
 namespace {
 
 const char* const kChecksumMismatch = "The request's checksum does not match: nothing was changed.";
+// Where a load balancer asks whether this instance can serve: no checksum, no records.
+const char* const kHealthPath = "/healthz";
 
 Reply badRequest(const std::string& why) {
     return refusal(400, ApiStatus::API_REFUSED, "Bad request: " + why + ".", why);
 }
 
-// A lock held elsewhere or a damaged file: the service is unavailable for a while (503), not broken.
+// A lock held elsewhere, a lost connection or a damaged file: the service is unavailable for a
+// while (503), not broken. Only a value the database will not hold is the request's own fault.
 Reply storeFailure(const StoreFailure& failure, const std::string& what) {
+    if (failure.fault == StoreFault::REFUSED) return badRequest("a value the database cannot hold");
     if (failure.fault == StoreFault::BUSY) {
         return refusal(503, ApiStatus::API_NOTICE, "The service is busy, please try again in a moment.",
                        "database busy on " + what + ": " + failure.detail);
@@ -89,17 +93,19 @@ RequestRouter::RequestRouter(ServiceSettings settings, ServiceStore& store, Cloc
     : _settings(std::move(settings)), _store(store), _clock(std::move(clock)) {}
 
 bool RequestRouter::knowsPath(const std::string& target) {
-    return findEndpoint(splitTarget(target).first) != nullptr;
+    const std::string path = splitTarget(target).first;
+    return path == kHealthPath || findEndpoint(path) != nullptr;
 }
 
 std::string RequestRouter::loggablePath(const std::string& target) {
     const std::string path = splitTarget(target).first;
-    return findEndpoint(path) ? path : "-";
+    return knowsPath(path) ? path : "-";
 }
 
 Reply RequestRouter::handle(const std::string& method, const std::string& target, size_t bodyBytes) {
     if (target.size() > _settings.maxTargetBytes) return badRequest("the request is too large");
     const auto [path, queryText] = splitTarget(target);
+    if (path == kHealthPath) return answerHealth(method);
     const Endpoint* endpoint = findEndpoint(path);
     if (!endpoint) return unknownPath("unknown path");
     // Not even HEAD: these GETs change records, and a HEAD would spend a grant on an unseen answer.
@@ -125,6 +131,21 @@ Reply RequestRouter::checked(const Endpoint& endpoint, const Query& query) {
     return (this->*endpoint.answer)(query);
 }
 
+Reply RequestRouter::answerHealth(const std::string& method) {
+    if (method != "GET" && method != "HEAD") {
+        return refusal(405, ApiStatus::API_REFUSED, "Only GET is accepted.",
+                       "method " + shownText(method, 16));
+    }
+    StoreFailure failure;
+    if (!_store.ping(failure)) {
+        return refusal(503, ApiStatus::API_NOTICE, "The database does not answer.",
+                       "health check: " + failure.detail);
+    }
+    Json::Value data(Json::objectValue);
+    data["database"] = "ok";
+    return success(data);
+}
+
 Reply RequestRouter::answerDailyBonus(const Query& query) {
     DeviceReport device;
     device.deviceId = *query.find("uuid");
@@ -144,10 +165,8 @@ Reply RequestRouter::answerDailyBonus(const Query& query) {
     if (!zone) return badRequest("'timeZone' is not a whole number of minutes from -720 to 840");
     device.timeZoneMinutes = *zone;
 
-    const std::time_t now = _clock();
     StoreFailure failure;
-    const auto granted = _store.grantDailyBonus(device, localDay(now, device.timeZoneMinutes),
-                                                _settings.dailyReward, now, failure);
+    const auto granted = _store.grantDailyBonus(device, _settings.dailyReward, _clock(), failure);
     if (!granted) return storeFailure(failure, "the daily bonus");
     Json::Value data(Json::objectValue);
     data["reward"] = *granted ? _settings.dailyReward : 0;

@@ -22,16 +22,17 @@ struct ServiceSettings {
 };
 
 // Turns one request (method, raw target, body size) into its answer: the four paths of the
-// game, each with its query keys, its checksum and its records. Safe to call from many threads.
+// game, each with its query keys, its checksum and its records, and /healthz, which answers 200
+// while the database does and 503 when it does not. Safe to call from many threads.
 class RequestRouter {
 public:
     RequestRouter(ServiceSettings settings, ServiceStore& store, Clock clock);
 
     Reply handle(const std::string& method, const std::string& target, size_t bodyBytes);
 
-    // Whether the path part of a target is one of the four.
+    // Whether the path part of a target is one of the four or /healthz.
     static bool knowsPath(const std::string& target);
-    // The path part of a target when it is one of the four, else "-": what the log may show.
+    // The path part of a target when it is one the router knows, else "-": what the log may show.
     static std::string loggablePath(const std::string& target);
 
     // The four paths: their keys, what their checksum covers, and their answer.
@@ -39,6 +40,7 @@ public:
     static const std::vector<Endpoint>& endpoints();
 
 private:
+    Reply answerHealth(const std::string& method);
     Reply answerDailyBonus(const Query& query);
     Reply answerRemoteToken(const Query& query);
     Reply answerInstallApps(const Query& query);

@@ -4,10 +4,14 @@
 
 #include <filesystem>
 
+#include "service/DatabaseName.h"
+
 namespace service {
 namespace {
 
+// A PostgreSQL connection string is no folder (and may hold a password): the working directory.
 std::string besideDatabase(const ServiceConfig& config, const char* name) {
+    if (isPostgresConnectionString(config.databasePath)) return name;
     const std::filesystem::path folder = std::filesystem::path(config.databasePath).parent_path();
     return (folder / name).string();
 }

@@ -3,18 +3,23 @@
 #include <string>
 
 #include "service/AccessLog.h"
+#include "service/ConnectionLimits.h"
 #include "service/RequestRouter.h"
 
 namespace service {
 
 // How one service instance runs: where it listens, what it keeps where, and what it answers.
 struct ServiceConfig {
-    std::string bindAddress = "0.0.0.0";
+    // This machine only, unless another address is asked for.
+    std::string bindAddress = "127.0.0.1";
     int port = 8443;         // 0: any free port
     bool plainHttp = false;  // only ever on a loopback address
+    ConnectionLimits connections;
+    // A SQLite file, or a PostgreSQL connection string with the pool's options.
     std::string databasePath = "ovivolley-service.db";
-    std::string certificatePath;  // "": cert.pem next to the database
-    std::string keyPath;          // "": key.pem next to the database
+    StoreOptions storeOptions;
+    std::string certificatePath;  // "": cert.pem next to the database file (or in the working directory)
+    std::string keyPath;          // "": key.pem likewise
     std::string webRoot;          // "": no files served, only the four paths
     ServiceSettings settings;
     LogLevel logLevel = LogLevel::INFO;

@@ -2,14 +2,10 @@
 
 #include <chrono>
 #include <ctime>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "service/Database.h"
 
 namespace service {
 
@@ -32,57 +28,53 @@ struct Question {
 // Why the store could not do what was asked.
 enum class StoreFault {
     NONE,
-    BUSY,    // another connection held the lock beyond the wait; nothing is wrong with the file
-    FAILED,  // the file could not be read or written as this service's database
+    BUSY,     // a lock held beyond the wait, every connection in use, or the server out of reach for now
+    FAILED,   // the database could not be read or written as this service's
+    REFUSED,  // a value of the request that the database will not hold (text that is not UTF-8)
 };
 
 struct StoreFailure {
     StoreFault fault = StoreFault::NONE;
-    std::string detail;  // SQLite's words: they name files, tables and columns, never values
+    std::string detail;  // the database's words: they name files, tables and columns, never values
 };
 
-// The service's records in SQLite: devices, daily-bonus grants, push tokens and the question
-// table. The schema is created and migrated on open. One connection, one caller at a time, so a
-// grant's check and insert can never interleave with another request's.
+// How a store that keeps connections to a server shares them between requests.
+struct StoreOptions {
+    int connections = 4;                             // at most this many at once
+    std::chrono::milliseconds connectionWait{2000};  // a request waits this long for a free one
+};
+
+// The service's records: devices, daily-bonus grants, push tokens and the question table. The
+// schema is created and migrated on open. Safe to call from many threads; any number of
+// services on one database never grant a device twice the same day.
 //
-// A connection that fails for any reason but a lock is not trusted again: later calls open the
-// file afresh, at most once a second, and use it only when it holds this schema and passes
-// SQLite's check. So a damaged file is refused until it is restored, and then served again
-// without a restart.
+// The day of a grant is the calendar day in the zone the device was first seen in (UTC when
+// none is known), not in the zone a request claims: the checksum does not cover that zone.
 class ServiceStore {
 public:
-    static std::unique_ptr<ServiceStore> open(const std::string& path, std::string& error);
+    // A PostgreSQL connection string (postgresql://…, postgres://… or libpq's key=value form)
+    // opens a PostgreSQL store; anything else is the path of a SQLite file.
+    static std::unique_ptr<ServiceStore> open(const std::string& database, std::string& error,
+                                              const StoreOptions& options = {});
+    virtual ~ServiceStore() = default;
 
-    // Records the device, then grants `reward` for `localDay` unless it already had that day's.
+    // Records the device, then grants `reward` for its day unless it already had that day's.
     // Nullopt on a database error (with `failure` set); otherwise whether this call granted it.
-    std::optional<bool> grantDailyBonus(const DeviceReport& device, const std::string& localDay, int reward,
-                                        std::time_t now, StoreFailure& failure);
+    virtual std::optional<bool> grantDailyBonus(const DeviceReport& device, int reward, std::time_t now,
+                                                StoreFailure& failure) = 0;
     // Keeps the device's latest push token; false on a database error (with `failure` set).
-    bool saveToken(const std::string& deviceId, const std::string& token, std::time_t now,
-                   StoreFailure& failure);
+    virtual bool saveToken(const std::string& deviceId, const std::string& token, std::time_t now,
+                           StoreFailure& failure) = 0;
     // One question of the level, chosen at random; nullopt when the level has none (or on an error,
     // with `failure` set).
-    std::optional<Question> pickQuestion(int level, StoreFailure& failure);
+    virtual std::optional<Question> pickQuestion(int level, StoreFailure& failure) = 0;
+    // Whether the database answers now; false with `failure` set when it does not.
+    virtual bool ping(StoreFailure& failure) = 0;
+    // The database as the log may show it: a password in a connection string is masked.
+    virtual std::string shownName() const = 0;
 
-    // The schema version this build creates and reads.
+    // The schema version this build creates and reads, whichever the database.
     static int schemaVersion();
-
-private:
-    ServiceStore(std::string path, std::unique_ptr<Database> database)
-        : _path(std::move(path)), _database(std::move(database)) {}
-    static std::unique_ptr<Database> connect(const std::string& path, std::string& error);
-    bool migrate(std::string& error);
-    bool ready(StoreFailure& failure);
-    bool reconnect(std::string& error);
-    StoreFailure failed();
-    bool inTransaction(const std::function<bool()>& work, StoreFailure& failure);
-
-    const std::string _path;
-    std::mutex _mutex;
-    std::unique_ptr<Database> _database;  // null while a damaged file is refused
-    bool _distrusted = false;
-    std::string _distrustReason;
-    std::chrono::steady_clock::time_point _nextCheck;
 };
 
 }  // namespace service

@@ -2,12 +2,17 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include "service/Certificate.h"
 #include "service/Checksum.h"
+#include "service/ConnectionLoop.h"
+#include "service/ConnectionStream.h"
+#include "service/HttpServer.h"
+#include "service/ServerTls.h"
 #include "service/ShownText.h"
 
 namespace service {
@@ -15,12 +20,41 @@ namespace {
 
 // Bigger bodies are refused before they are read; the game's requests have none at all.
 constexpr size_t kMaxBodyBytes = 1024;
-constexpr time_t kKeepAliveSeconds = 2;
+// Bursts of connections wait in the kernel's queue rather than being refused there.
+constexpr int kListenBacklog = SOMAXCONN;
 const char* const kJson = "application/json; charset=utf-8";
 // A lock outlasting the database's wait, or a damaged file checked again each second.
 const char* const kRetryAfterSeconds = "5";
 // What one read of a served file sends at most: a 20 MB file is never held whole.
 constexpr size_t kFileChunkBytes = size_t{64} << 10;
+
+// What a connection over a cap reads before its close: the busy envelope a locked database gets.
+std::string busyAnswerText() {
+    const std::string body = envelopeText(
+        refusal(503, ApiStatus::API_NOTICE, "The service is busy, please try again in a moment.", ""));
+    return std::string("HTTP/1.1 503 Service Unavailable\r\nContent-Type: ") + kJson +
+           "\r\nRetry-After: " + kRetryAfterSeconds + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// The certificate (made on the first run) and its key, loaded for every TLS connection.
+TlsContext makeTls(const ServiceConfig& config, AccessLog& log, std::string& certificateFile,
+                   std::string& error) {
+    certificateFile = certificateFileOf(config);
+    const std::string keyFile = keyFileOf(config);
+    bool made = false;
+    if (!ensureSelfSignedCertificate(certificateFile, keyFile, made, error))
+        return TlsContext(nullptr, SSL_CTX_free);
+    if (made)
+        log.write(LogLevel::INFO, "certificate_made", [&] {
+            Json::Value fields;
+            fields["certificate"] = certificateFile;
+            return fields;
+        }());
+    TlsContext tls = loadServerTls(certificateFile, keyFile);
+    if (!tls) error = "cannot load the certificate '" + certificateFile + "' with its key '" + keyFile + "'";
+    return tls;
+}
 
 // Every line of a header given more than once, as one comma-separated value.
 std::string headerValue(const httplib::Request& request, const char* name) {
@@ -81,31 +115,22 @@ std::string WebService::baseUrl() const {
 }
 
 bool WebService::makeServer(std::string& error) {
+    TlsContext tls(nullptr, SSL_CTX_free);
     if (_config.plainHttp) {
         if (!isLoopbackAddress(_config.bindAddress)) {
             error = "plain HTTP is only served on a loopback address, not on '" + _config.bindAddress + "'";
             return false;
         }
-        _server = std::make_unique<httplib::Server>();
-        return true;
-    }
-    _certificateFile = certificateFileOf(_config);
-    const std::string keyFile = keyFileOf(_config);
-    bool made = false;
-    if (!ensureSelfSignedCertificate(_certificateFile, keyFile, made, error)) return false;
-    if (made)
-        _log.write(LogLevel::INFO, "certificate_made", [&] {
-            Json::Value fields;
-            fields["certificate"] = _certificateFile;
-            return fields;
-        }());
-    auto server = std::make_unique<httplib::SSLServer>(_certificateFile.c_str(), keyFile.c_str());
-    if (!server->is_valid()) {
-        error = "cannot load the certificate '" + _certificateFile + "' with its key '" + keyFile + "'";
+    } else if (tls = makeTls(_config, _log, _certificateFile, error); !tls) {
         return false;
     }
-    _server = std::move(server);
-    return true;
+    const bool plain = !tls;
+    _connections = std::make_unique<ConnectionLoop>(
+        _config.connections, std::move(tls), plain ? busyAnswerText() : std::string(),
+        CPPHTTPLIB_THREAD_POOL_COUNT, _log,
+        [this](ClientConnection& connection, bool lastRequest) { return answerOn(connection, lastRequest); });
+    _server = std::make_unique<HttpServer>([this](int fd) { _connections->accept(fd); });
+    return _connections->start(error);
 }
 
 bool WebService::start(std::string& error) {
@@ -116,7 +141,7 @@ bool WebService::start(std::string& error) {
     // A client hanging up in the middle of a TLS answer raises SIGPIPE in the writing thread,
     // which would end the whole process (the game, when embedded); a failed write is all it is.
     signal(SIGPIPE, SIG_IGN);
-    _store = ServiceStore::open(_config.databasePath, error);
+    _store = ServiceStore::open(_config.databasePath, error, _config.storeOptions);
     if (!_store) return false;
     _router = std::make_unique<RequestRouter>(_config.settings, *_store, _clock);
     if (!_config.webRoot.empty()) {
@@ -148,17 +173,18 @@ bool WebService::start(std::string& error) {
                        request.remote_addr, 0);
         });
     _server->set_payload_max_length(kMaxBodyBytes);
-    _server->set_keep_alive_timeout(kKeepAliveSeconds);
-    // An answer goes out in more than one write; waiting for the client's delayed ACK before the
-    // last of them added 40 ms to every request on a kept-alive connection.
-    _server->set_tcp_nodelay(true);
+    // What the answers announce; the connection loop closes idle connections itself.
+    _server->set_keep_alive_timeout(std::max<time_t>(
+        1, std::chrono::duration_cast<std::chrono::seconds>(_config.connections.idleTime).count()));
+    _server->set_keep_alive_max_count(ConnectionLoop::kRequestsPerConnection);
 
     _port = _config.port == 0
                 ? _server->bind_to_any_port(_config.bindAddress)
                 : (_server->bind_to_port(_config.bindAddress, _config.port) ? _config.port : -1);
-    if (_port <= 0) {
+    if (_port <= 0 || !_server->deepenBacklog(kListenBacklog)) {
         error = "cannot listen on " + _config.bindAddress + " port " + std::to_string(_config.port);
         _server.reset();
+        _connections.reset();
         return false;
     }
     _listenEnded = false;
@@ -171,7 +197,7 @@ bool WebService::start(std::string& error) {
     while (!_server->is_running() && !_listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Json::Value fields;
     fields["url"] = baseUrl();
-    fields["database"] = _config.databasePath;
+    fields["database"] = _store->shownName();
     fields["schema"] = ServiceStore::schemaVersion();
     if (_files) fields["webRoot"] = _files->root().string();
     _log.write(LogLevel::INFO, "listening", fields);
@@ -182,8 +208,18 @@ void WebService::stop() {
     if (!_server) return;
     _server->stop();
     if (_thread.joinable()) _thread.join();
+    _connections->stop();
+    _connections.reset();
     _server.reset();
     _log.write(LogLevel::INFO, "stopped");
+}
+
+bool WebService::answerOn(ClientConnection& connection, bool lastRequest) {
+    const ConnectionLimits& limits = _config.connections;
+    ConnectionStream stream(connection, std::chrono::steady_clock::now() + limits.bodyTime,
+                            limits.writeStallTime);
+    const bool open = _server->answer(stream, lastRequest);
+    return open && !stream.failed();
 }
 
 void WebService::serve(const httplib::Request& request, httplib::Response& response) {

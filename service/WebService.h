@@ -13,15 +13,19 @@
 #include "service/StaticFiles.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace service {
 
+class ClientConnection;
+class ConnectionLoop;
+class HttpServer;
+
 // One running web service: opens (and migrates) the database, makes the certificate on first
-// run, binds, and serves on a thread of its own until `stop`.
+// run, binds, and serves until `stop`: its HTTP layer accepts on a thread of its own, and the
+// connections are read and answered by a ConnectionLoop.
 class WebService {
 public:
     WebService(ServiceConfig config, AccessLog& log, Clock clock = systemClock());
@@ -31,7 +35,8 @@ public:
 
     // False with `error` set when anything is missing: nothing is left listening then.
     bool start(std::string& error);
-    // Stops accepting, finishes the requests in progress and joins the thread. Idempotent.
+    // Stops accepting, closes idle and slow connections at once, gives the answers being written a
+    // moment to finish and joins the threads. Idempotent.
     void stop();
 
     int port() const { return _port; }
@@ -41,6 +46,7 @@ public:
 
 private:
     bool makeServer(std::string& error);
+    bool answerOn(ClientConnection& connection, bool lastRequest);
     void serve(const httplib::Request& request, httplib::Response& response);
     void serveFile(const httplib::Request& request, httplib::Response& response);
     void answerRejected(const httplib::Request& request, httplib::Response& response);
@@ -53,7 +59,8 @@ private:
     std::unique_ptr<ServiceStore> _store;
     std::unique_ptr<RequestRouter> _router;
     std::unique_ptr<StaticFiles> _files;  // only with a web root
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<ConnectionLoop> _connections;
+    std::unique_ptr<HttpServer> _server;  // hands its accepted sockets to _connections
     std::thread _thread;
     std::atomic<bool> _listenEnded{false};
     std::string _certificateFile;

@@ -15,6 +15,9 @@
 #endif
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write raises SIGXFSZ, which would kill the service;
+    // ignored, the write fails with EFBIG and is reported like any failed write.
+    signal(SIGXFSZ, SIG_IGN);
     const service::CommandLine line =
         service::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -28,6 +29,60 @@ TEST(CommandLine, AWebRootMustBeAnExistingDirectory) {
     for (const auto& c : refused) {
         const CommandLine line = parseCommandLine(c.args);
         EXPECT_NE(line.error.find(c.error), std::string::npos) << c.args.back() << ": " << line.error;
+    }
+}
+
+TEST(CommandLine, ASaltFileMustBeASmallRegularFile) {
+    servicetest::TempDir dir;
+    std::ofstream(dir.file("salt.txt")) << "Abcdef123456\n";
+    std::ofstream(dir.file("large.txt")) << std::string(5000, 'A');
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(parseCommandLine({"--salt-file", dir.file("salt.txt")}).config.settings.checksumSalt,
+              "Abcdef123456");
+    for (const std::string& path :
+         {std::string("/dev/zero"), dir.file("fifo"), dir.path(), dir.file("large.txt")}) {
+        const CommandLine line = parseCommandLine({"--salt-file", path});
+        EXPECT_EQ(line.error, "the salt file '" + path + "' must be a small regular file") << path;
+    }
+}
+
+// The stand-alone service was open to every network by default.
+TEST(CommandLine, ListensOnThisMachineOnlyUnlessAnAddressIsGiven) {
+    EXPECT_EQ(parseCommandLine({}).config.bindAddress, "127.0.0.1");
+    EXPECT_EQ(parseCommandLine({"--bind", "0.0.0.0"}).config.bindAddress, "0.0.0.0");
+    EXPECT_EQ(parseCommandLine({"--bind=::"}).config.bindAddress, "::");
+}
+
+TEST(CommandLine, ConnectionLimitsAreSettings) {
+    const ConnectionLimits defaults = parseCommandLine({}).config.connections;
+    EXPECT_EQ(defaults.headTime, std::chrono::seconds(10));
+    EXPECT_EQ(defaults.maxConnections, 512);
+    EXPECT_EQ(defaults.maxPerAddress, 32);
+    const CommandLine given = parseCommandLine(
+        {"--request-timeout", "3", "--max-connections=100", "--max-connections-per-address", "4"});
+    EXPECT_EQ(given.error, "");
+    EXPECT_EQ(given.config.connections.headTime, std::chrono::seconds(3));
+    EXPECT_EQ(given.config.connections.bodyTime, std::chrono::seconds(3));
+    EXPECT_EQ(given.config.connections.maxConnections, 100);
+    EXPECT_EQ(given.config.connections.maxPerAddress, 4);
+    for (const std::vector<std::string>& refused : {std::vector<std::string>{"--request-timeout", "0"},
+                                                    {"--request-timeout", "1.5"},
+                                                    {"--max-connections", "-1"},
+                                                    {"--max-connections-per-address", "many"}}) {
+        EXPECT_NE(parseCommandLine(refused).error.find(refused[0] + " wants a number"), std::string::npos)
+            << refused[0] << " " << refused[1];
+    }
+}
+
+TEST(CommandLine, TheDatabaseConnectionPoolIsBounded) {
+    EXPECT_EQ(parseCommandLine({}).config.storeOptions.connections, 4);
+    const CommandLine given = parseCommandLine({"--db", "postgresql://ovi@db/ovi", "--db-connections=12"});
+    EXPECT_EQ(given.error, "");
+    EXPECT_EQ(given.config.databasePath, "postgresql://ovi@db/ovi");
+    EXPECT_EQ(given.config.storeOptions.connections, 12);
+    for (const char* refused : {"0", "101", "four", ""}) {
+        const std::string error = parseCommandLine({"--db-connections", refused}).error;
+        EXPECT_NE(error.find("--db-connections wants a number"), std::string::npos) << refused;
     }
 }
 

@@ -152,6 +152,31 @@ TEST_F(RouterTest, EachPathAnswersItsEnvelope) {
     EXPECT_EQ(none.second["message"].asString(), "There is no question for level 99.");
 }
 
+TEST_F(RouterTest, AQuestionWhoseStoredAnswersAreDamagedIsServedWithTheSoundOnes) {
+    std::string error;
+    auto database = Database::open(_dir.file("service.db"), error);
+    ASSERT_TRUE(database) << error;
+    const std::vector<std::pair<int, std::string>> stored = {
+        {50, std::string(5000, '[') + std::string(5000, ']')},  // deeper than the reader recurses
+        {51, R"([{"not": "text"}, "kept", [1]])"},
+    };
+    for (const auto& [level, answers] : stored) {
+        ASSERT_TRUE(database->execute(
+            "INSERT INTO questions (level, question, answers, correct) VALUES (?1, 'Q?', ?2, 0)",
+            {static_cast<int64_t>(level), answers}));
+    }
+    const auto answersAt = [this](int level) {
+        const auto reply =
+            get(signedTarget("/getNewQuestion", {{"level", std::to_string(level)}}, 1, "checkSum")).second;
+        EXPECT_EQ(reply["status"].asInt(), 0) << reply["message"].asString();
+        return reply["data"]["answers"];
+    };
+    EXPECT_EQ(answersAt(50), Json::Value(Json::arrayValue));
+    Json::Value kept(Json::arrayValue);
+    kept.append("kept");
+    EXPECT_EQ(answersAt(51), kept);
+}
+
 TEST_F(RouterTest, UnknownAndMalformedRequests) {
     const std::string good = dailyBonusTarget("p1");
     const struct {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+
+namespace service {
+
+// How long a client may take and how many connections it may hold: a client that trickles its
+// request or never sends one is closed, so slow clients cannot starve the others.
+struct ConnectionLimits {
+    // From accept (or the first byte of a kept-alive connection's next request) to the end of the
+    // request line and headers, the TLS handshake included, whatever the client trickles.
+    std::chrono::milliseconds headTime{10000};
+    // A kept-alive connection waiting for its next request.
+    std::chrono::milliseconds idleTime{2000};
+    // From a complete head to the end of its body.
+    std::chrono::milliseconds bodyTime{10000};
+    // An answer that makes no progress for this long is abandoned.
+    std::chrono::milliseconds writeStallTime{5000};
+    int maxConnections = 512;
+    int maxPerAddress = 32;
+};
+
+}  // namespace service

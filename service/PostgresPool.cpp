@@ -1,0 +1,80 @@
+#include "service/PostgresPool.h"
+
+namespace service {
+namespace {
+
+// A server that does not answer a connection within this is out of reach for this request.
+constexpr int kConnectTimeoutSeconds = 5;
+constexpr auto kReconnectPause = std::chrono::seconds(1);
+
+}  // namespace
+
+PostgresPool::PostgresPool(std::string connectionString, StoreOptions options, Setup setup)
+    : _connectionString(std::move(connectionString)), _options(options), _setup(std::move(setup)) {}
+
+PostgresPool::Lease::~Lease() {
+    if (_pool) _pool->giveBack(std::move(_connection));
+}
+
+void PostgresPool::adopt(std::unique_ptr<PostgresConnection> connection) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _idle.push_back(std::move(connection));
+}
+
+void PostgresPool::giveBack(std::unique_ptr<PostgresConnection> connection) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        --_lent;
+        if (connection) _idle.push_back(std::move(connection));
+    }
+    _returned.notify_one();
+}
+
+std::optional<PostgresPool::Lease> PostgresPool::acquire(StoreFailure& failure) {
+    std::unique_ptr<PostgresConnection> connection;
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        const auto capacity = static_cast<size_t>(_options.connections);
+        const bool free = _returned.wait_for(lock, _options.connectionWait, [&] {
+            return !_idle.empty() || _idle.size() + static_cast<size_t>(_lent) < capacity;
+        });
+        if (!free) {
+            failure = {StoreFault::BUSY, "all " + std::to_string(_options.connections) +
+                                             " database connections stayed in use beyond the wait"};
+            return std::nullopt;
+        }
+        ++_lent;
+        if (!_idle.empty()) {
+            connection = std::move(_idle.back());
+            _idle.pop_back();
+        }
+    }
+    if (connection && connection->lost()) connection.reset();
+    if (!connection) connection = connect(failure);
+    Lease lease(*this, std::move(connection));
+    if (!lease.hasConnection()) return std::nullopt;  // the lease's end frees the place
+    return lease;
+}
+
+std::unique_ptr<PostgresConnection> PostgresPool::connect(StoreFailure& failure) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (std::chrono::steady_clock::now() < _retryAt) {
+            failure = _lastConnectFailure;
+            return nullptr;
+        }
+    }
+    std::string error;
+    std::unique_ptr<PostgresConnection> connection =
+        PostgresConnection::open(_connectionString, kConnectTimeoutSeconds, error);
+    StoreFailure made = connection ? _setup(*connection)
+                                   : StoreFailure{StoreFault::BUSY, "the database is out of reach: " + error};
+    if (made.fault == StoreFault::NONE) return connection;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _retryAt = std::chrono::steady_clock::now() + kReconnectPause;
+    _lastConnectFailure = made;
+    failure = made;
+    return nullptr;
+}
+
+}  // namespace service

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "service/PostgresPool.h"
+#include "service/ServiceStore.h"
+
+namespace service {
+
+// The service's records in a PostgreSQL database, for several service instances behind one
+// address. Each grant is one INSERT … ON CONFLICT DO NOTHING on the key (device, day), so no
+// interleaving of any number of instances grants a device twice the same day. The schema is
+// migrated at start under an advisory lock, so instances starting together migrate it once.
+//
+// A connection that is lost is replaced, and the request answers BUSY while the server stays out
+// of reach. A new connection is used only when the database still holds this schema: one emptied
+// or restored from an older backup is refused (FAILED) until a restart migrates it, rather than
+// every device being granted its day again.
+class PostgresStore : public ServiceStore {
+public:
+    static std::unique_ptr<PostgresStore> open(const std::string& connectionString,
+                                               const StoreOptions& options, std::string& error);
+
+    std::optional<bool> grantDailyBonus(const DeviceReport& device, int reward, std::time_t now,
+                                        StoreFailure& failure) override;
+    bool saveToken(const std::string& deviceId, const std::string& token, std::time_t now,
+                   StoreFailure& failure) override;
+    std::optional<Question> pickQuestion(int level, StoreFailure& failure) override;
+    bool ping(StoreFailure& failure) override;
+    std::string shownName() const override { return _shownName; }
+
+private:
+    PostgresStore(const std::string& connectionString, const StoreOptions& options);
+    bool withConnection(StoreFailure& failure, const std::function<bool(PostgresConnection&)>& work);
+
+    const std::string _shownName;
+    PostgresPool _pool;
+};
+
+}  // namespace service

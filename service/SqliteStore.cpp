@@ -1,0 +1,278 @@
+#include "service/SqliteStore.h"
+
+#include <sys/stat.h>
+
+#include "service/DayRule.h"
+#include "service/QuestionAnswers.h"
+#include "service/StoreSchema.h"
+
+namespace service {
+namespace {
+
+// Each entry takes the schema from the version before it to its own; a database is brought
+// forward step by step, each step in its own transaction, and never moved backwards.
+struct Migration {
+    int version;
+    std::string sql;
+};
+
+const std::vector<Migration>& migrations() {
+    static const std::vector<Migration> table = {
+        {1, R"sql(
+CREATE TABLE devices (
+    device_id TEXT PRIMARY KEY,
+    platform TEXT NOT NULL,
+    app_version TEXT NOT NULL,
+    build_version TEXT NOT NULL,
+    os_name TEXT NOT NULL,
+    device_name TEXT NOT NULL,
+    jail_broken INTEGER NOT NULL,
+    language TEXT NOT NULL,
+    country TEXT NOT NULL,
+    time_zone_minutes INTEGER NOT NULL,
+    first_seen INTEGER NOT NULL,
+    last_seen INTEGER NOT NULL
+);
+CREATE TABLE daily_bonus_grants (
+    device_id TEXT NOT NULL,
+    local_day TEXT NOT NULL,
+    reward INTEGER NOT NULL,
+    granted_at INTEGER NOT NULL,
+    PRIMARY KEY (device_id, local_day)
+);
+CREATE TABLE push_tokens (
+    device_id TEXT PRIMARY KEY,
+    token TEXT NOT NULL,
+    updated_at INTEGER NOT NULL
+);
+CREATE TABLE questions (
+    id INTEGER PRIMARY KEY,
+    level INTEGER NOT NULL,
+    question TEXT NOT NULL,
+    answers TEXT NOT NULL,
+    correct INTEGER NOT NULL
+);
+CREATE INDEX questions_by_level ON questions (level);
+)sql" + std::string(kSeedQuestions)},
+        {2, kFirstTimeZoneOfDevices},
+    };
+    return table;
+}
+
+const char* const kConnectionSetup =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;";
+
+}  // namespace
+
+std::unique_ptr<Database> SqliteStore::connect(const std::string& path, std::string& error) {
+    std::unique_ptr<Database> database = Database::open(path, error);
+    if (!database) return nullptr;
+    // Push tokens and device names are the players' data: the file is the owner's alone.
+    if (path != ":memory:") chmod(path.c_str(), S_IRUSR | S_IWUSR);
+    if (!database->runScript(kConnectionSetup)) {
+        error = "cannot set up the database '" + path + "': " + database->lastError();
+        return nullptr;
+    }
+    return database;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string& error) {
+    std::unique_ptr<Database> database = connect(path, error);
+    if (!database) return nullptr;
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(database)));
+    if (!store->migrate(error)) {
+        error = "database '" + path + "': " + error;
+        return nullptr;
+    }
+    return store;
+}
+
+StoreFailure SqliteStore::failed() {
+    if (_database->lastErrorWasLock()) return {StoreFault::BUSY, _database->lastError()};
+    _distrusted = true;
+    _distrustReason = _database->lastError();
+    _nextCheck = std::chrono::steady_clock::now();
+    return {StoreFault::FAILED, _distrustReason};
+}
+
+// Opens the file again for a distrusted connection. Unlike `open` it creates nothing and writes
+// nothing before the file has shown it is still ours: a file emptied under the service is not
+// started over (every device would have its day's bonus again), only a restart does that.
+bool SqliteStore::reconnect(std::string& error) {
+    _database.reset();  // first: its locks would stand in the new connection's way
+    std::unique_ptr<Database> database = Database::open(_path, error);
+    if (!database) return false;
+    const auto version = database->query("PRAGMA user_version");
+    if (!version || version->empty()) {
+        error = "cannot read the database '" + _path + "': " + database->lastError();
+        return false;
+    }
+    if (asInteger(version->front().front()) != ServiceStore::schemaVersion()) {
+        error = "the database '" + _path + "' does not hold schema version " +
+                std::to_string(ServiceStore::schemaVersion());
+        return false;
+    }
+    const auto check = database->query("PRAGMA quick_check(1)");
+    if (!check || check->size() != 1 || asText(check->front().front()) != "ok") {
+        error = "the database '" + _path + "' fails its check: " +
+                (check ? (check->empty() ? std::string("no answer") : asText(check->front().front()))
+                       : database->lastError());
+        return false;
+    }
+    if (!database->runScript(kConnectionSetup)) {
+        error = "cannot set up the database '" + _path + "': " + database->lastError();
+        return false;
+    }
+    _database = std::move(database);
+    return true;
+}
+
+bool SqliteStore::ready(StoreFailure& failure) {
+    if (!_distrusted) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= _nextCheck) {
+        _nextCheck = now + std::chrono::seconds(1);
+        std::string error;
+        if (reconnect(error)) {
+            _distrusted = false;
+            return true;
+        }
+        _distrustReason = error;
+    }
+    failure = {StoreFault::FAILED, _distrustReason};
+    return false;
+}
+
+bool SqliteStore::inTransaction(const std::function<bool()>& work, StoreFailure& failure) {
+    if (!_database->runScript("BEGIN IMMEDIATE")) {
+        failure = failed();
+        return false;
+    }
+    if (work() && _database->runScript("COMMIT")) return true;
+    failure = failed();  // before the rollback's own error can take its place
+    _database->runScript("ROLLBACK");
+    return false;
+}
+
+bool SqliteStore::migrate(std::string& error) {
+    const auto rows = _database->query("PRAGMA user_version");
+    if (!rows || rows->empty()) {
+        error = "cannot read the schema version: " + _database->lastError();
+        return false;
+    }
+    const int64_t current = asInteger(rows->front().front());
+    if (current > ServiceStore::schemaVersion()) {
+        error = "schema version " + std::to_string(current) + " is newer than this service's " +
+                std::to_string(ServiceStore::schemaVersion());
+        return false;
+    }
+    StoreFailure failure;
+    for (const Migration& step : migrations()) {
+        if (step.version <= current) continue;
+        const bool done = inTransaction(
+            [&] {
+                // user_version takes no bound value; the number is ours, not a request's.
+                return _database->runScript(step.sql) &&
+                       _database->runScript("PRAGMA user_version = " + std::to_string(step.version));
+            },
+            failure);
+        if (!done) {
+            error = "migration to version " + std::to_string(step.version) + " failed: " + failure.detail;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<bool> SqliteStore::grantDailyBonus(const DeviceReport& device, int reward, std::time_t now,
+                                                 StoreFailure& failure) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!ready(failure)) return std::nullopt;
+    bool granted = false;
+    const bool done = inTransaction(
+        [&] {
+            const auto recorded = _database->query(
+                "INSERT INTO devices (device_id, platform, app_version, build_version, os_name, device_name,"
+                " jail_broken, language, country, time_zone_minutes, first_seen, last_seen,"
+                " first_time_zone_minutes)"
+                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?11, ?10)"
+                " ON CONFLICT (device_id) DO UPDATE SET platform = excluded.platform,"
+                " app_version = excluded.app_version, build_version = excluded.build_version,"
+                " os_name = excluded.os_name, device_name = excluded.device_name,"
+                " jail_broken = excluded.jail_broken, language = excluded.language, country = "
+                "excluded.country,"
+                " time_zone_minutes = excluded.time_zone_minutes, last_seen = excluded.last_seen,"
+                " first_time_zone_minutes = coalesce(devices.first_time_zone_minutes,"
+                " excluded.first_time_zone_minutes)"
+                " RETURNING first_time_zone_minutes",
+                {device.deviceId, device.platform, device.appVersion, device.buildVersion, device.osName,
+                 device.deviceName, static_cast<int64_t>(device.jailBroken ? 1 : 0), device.language,
+                 device.country, static_cast<int64_t>(device.timeZoneMinutes), static_cast<int64_t>(now)});
+            if (!recorded) return false;
+            std::optional<int> firstZone;
+            if (!recorded->empty()) {
+                if (const auto* zone = std::get_if<int64_t>(&recorded->front().front()))
+                    firstZone = static_cast<int>(*zone);
+            }
+            // The key (device, day) makes a second grant for the same day impossible, whatever races.
+            const auto inserted = _database->execute(
+                "INSERT OR IGNORE INTO daily_bonus_grants (device_id, local_day, reward, granted_at)"
+                " VALUES (?1, ?2, ?3, ?4)",
+                {device.deviceId, grantDay(now, firstZone), static_cast<int64_t>(reward),
+                 static_cast<int64_t>(now)});
+            if (!inserted) return false;
+            granted = *inserted == 1;
+            return true;
+        },
+        failure);
+    if (!done) return std::nullopt;
+    return granted;
+}
+
+bool SqliteStore::saveToken(const std::string& deviceId, const std::string& token, std::time_t now,
+                            StoreFailure& failure) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!ready(failure)) return false;
+    const bool saved = _database
+                           ->execute(
+                               "INSERT INTO push_tokens (device_id, token, updated_at) VALUES (?1, ?2, ?3)"
+                               " ON CONFLICT (device_id) DO UPDATE SET token = excluded.token, updated_at = "
+                               "excluded.updated_at",
+                               {deviceId, token, static_cast<int64_t>(now)})
+                           .has_value();
+    if (!saved) failure = failed();
+    return saved;
+}
+
+std::optional<Question> SqliteStore::pickQuestion(int level, StoreFailure& failure) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!ready(failure)) return std::nullopt;
+    const auto rows = _database->query(
+        "SELECT id, level, question, answers, correct FROM questions WHERE level = ?1 ORDER BY random() "
+        "LIMIT 1",
+        {static_cast<int64_t>(level)});
+    if (!rows) {
+        failure = failed();
+        return std::nullopt;
+    }
+    if (rows->empty()) return std::nullopt;
+    const Database::Row& row = rows->front();
+    Question question;
+    question.id = asInteger(row[0]);
+    question.level = static_cast<int>(asInteger(row[1]));
+    question.text = asText(row[2]);
+    question.answers = parseAnswers(asText(row[3]));
+    question.correct = static_cast<int>(asInteger(row[4]));
+    return question;
+}
+
+bool SqliteStore::ping(StoreFailure& failure) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!ready(failure)) return false;
+    // Reads the file's header: no lock to wait for, yet a file gone bad shows.
+    if (_database->query("PRAGMA user_version")) return true;
+    failure = failed();
+    return false;
+}
+
+}  // namespace service
