@@ -8,14 +8,8 @@
 
 #include "desktop/driver/LaunchPlan.h"
 #include "desktop/driver/Session.h"
-#include "engine/core/Log.h"
-
-#if __has_include("desktop/host/DesktopHost.h")
 #include "desktop/host/DesktopHost.h"
-#define OVIVOLLEY_HAS_DESKTOP_HOST 1
-#else
-#define OVIVOLLEY_HAS_DESKTOP_HOST 0
-#endif
+#include "engine/core/Log.h"
 
 #ifndef OVIVOLLEY_DEFAULT_RESOURCES
 #define OVIVOLLEY_DEFAULT_RESOURCES ""
@@ -23,9 +17,6 @@
 
 namespace {
 
-// ---- Desktop host call site: the only place the driver hands over to desktop/host. ----
-// Without the host every host call is a recorded no-op, which is what the driver's dumps show.
-#if OVIVOLLEY_HAS_DESKTOP_HOST
 // A replay must not open the user's browser or overwrite their clipboard.
 class HeadlessDesktop : public desktop::DesktopSystem {
 public:
@@ -41,12 +32,11 @@ private:
 
 using Host = desktop::DesktopHost;
 
+// The only place the driver hands over to desktop/host.
 std::unique_ptr<Host> installDesktopHost(const driver::LaunchPlan& plan) {
     desktop::DesktopHostConfig config;
     config.dataDir = plan.dirs.dataDir;
     config.configDir = std::filesystem::path(plan.dirs.configFile).parent_path().string();
-    // Empty: the embedded service. --no-service has no field of its own yet.
-    config.serviceUrl = plan.options.noService ? std::string() : plan.options.serviceUrl;
     std::unique_ptr<desktop::DesktopSystem> system;
     if (plan.options.headless) {
         system = std::make_unique<HeadlessDesktop>();
@@ -57,18 +47,6 @@ std::unique_ptr<Host> installDesktopHost(const driver::LaunchPlan& plan) {
     host->install();
     return host;
 }
-
-void sendStartupInfo(Host& host) {
-    host.sendStartupInfo();
-}
-#else
-struct Host {};
-std::unique_ptr<Host> installDesktopHost(const driver::LaunchPlan&) {
-    return std::make_unique<Host>();
-}
-void sendStartupInfo(Host&) {}
-#endif
-// ---- end of the desktop host call site ----
 
 }  // namespace
 
@@ -86,5 +64,5 @@ int main(int argc, char** argv) {
     driver::Session session(std::move(plan));
     if (!session.open()) return driver::EXIT_RUN_FAILED;
     host = installDesktopHost(session.plan());
-    return session.run([&host] { sendStartupInfo(*host); });
+    return session.run([&host] { host->sendStartupInfo(); });
 }

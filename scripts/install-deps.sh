@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-comfortaa fonts-quicksand fonts-dejavu-core
   xvfb xauth
   desktop-file-utils appstream
+  default-jdk-headless
   nodejs chromium
 )
 

@@ -88,6 +88,13 @@ const std::vector<OptionRule>& optionTable() {
              l.config.storeOptions.connections = static_cast<int>(*connections);
              return std::string();
          }},
+        {"--db-lock-wait", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto milliseconds = wholeNumber(v, 0, 60000);
+             if (!milliseconds) return "--db-lock-wait wants milliseconds from 0 to 60000, not '" + v + "'";
+             l.config.storeOptions.lockWait = std::chrono::milliseconds(*milliseconds);
+             return std::string();
+         }},
         {"--cert", true,
          [](CommandLine& l, const std::string& v) {
              l.config.certificatePath = v;
@@ -233,6 +240,8 @@ std::string serviceUsage() {
            "                        of instances; its password is never logged\n"
            "  --db-connections N    PostgreSQL connections at most (default 4, 1 to 100); a request\n"
            "                        that finds none free within 2 s answers 503 busy\n"
+           "  --db-lock-wait MS     SQLite: how long a write waits for another program's lock on\n"
+           "                        the file before it answers 503 busy (default 5000)\n"
            "  --cert FILE           the certificate, PEM (default cert.pem beside a SQLite database,\n"
            "                        else in the working directory)\n"
            "  --key FILE            its private key, PEM (default key.pem beside cert.pem's default);\n"

@@ -26,7 +26,8 @@ Database::Value columnValue(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-std::unique_ptr<Database> Database::open(const std::string& path, std::string& error) {
+std::unique_ptr<Database> Database::open(const std::string& path, std::string& error,
+                                         std::chrono::milliseconds lockWait) {
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
@@ -36,7 +37,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string& e
         return nullptr;
     }
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_busy_timeout(handle, static_cast<int>(lockWait.count()));
     return std::unique_ptr<Database>(new Database(handle));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,7 +18,9 @@ namespace service {
 class Database {
 public:
     // Opens (creating when absent) the file; null with `error` set when it cannot.
-    static std::unique_ptr<Database> open(const std::string& path, std::string& error);
+    // A statement that finds the file locked by another connection retries for `lockWait`.
+    static std::unique_ptr<Database> open(const std::string& path, std::string& error,
+                                          std::chrono::milliseconds lockWait = std::chrono::milliseconds(5000));
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -15,7 +15,7 @@ int ServiceStore::schemaVersion() {
 std::unique_ptr<ServiceStore> ServiceStore::open(const std::string& database, std::string& error,
                                                  const StoreOptions& options) {
     if (isPostgresConnectionString(database)) return PostgresStore::open(database, options, error);
-    return SqliteStore::open(database, error);
+    return SqliteStore::open(database, options.lockWait, error);
 }
 
 }  // namespace service

@@ -42,6 +42,8 @@ struct StoreFailure {
 struct StoreOptions {
     int connections = 4;                             // at most this many at once
     std::chrono::milliseconds connectionWait{2000};  // a request waits this long for a free one
+    // SQLite: how long a write waits for another program's lock on the file before it answers busy.
+    std::chrono::milliseconds lockWait{5000};
 };
 
 // The service's records: devices, daily-bonus grants, push tokens and the question table. The

@@ -64,8 +64,9 @@ const char* const kConnectionSetup =
 
 }  // namespace
 
-std::unique_ptr<Database> SqliteStore::connect(const std::string& path, std::string& error) {
-    std::unique_ptr<Database> database = Database::open(path, error);
+std::unique_ptr<Database> SqliteStore::connect(const std::string& path, std::chrono::milliseconds lockWait,
+                                               std::string& error) {
+    std::unique_ptr<Database> database = Database::open(path, error, lockWait);
     if (!database) return nullptr;
     // Push tokens and device names are the players' data: the file is the owner's alone.
     if (path != ":memory:") chmod(path.c_str(), S_IRUSR | S_IWUSR);
@@ -76,10 +77,11 @@ std::unique_ptr<Database> SqliteStore::connect(const std::string& path, std::str
     return database;
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::string& error) {
-    std::unique_ptr<Database> database = connect(path, error);
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, std::chrono::milliseconds lockWait,
+                                               std::string& error) {
+    std::unique_ptr<Database> database = connect(path, lockWait, error);
     if (!database) return nullptr;
-    std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(database)));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, lockWait, std::move(database)));
     if (!store->migrate(error)) {
         error = "database '" + path + "': " + error;
         return nullptr;
@@ -100,7 +102,7 @@ StoreFailure SqliteStore::failed() {
 // started over (every device would have its day's bonus again), only a restart does that.
 bool SqliteStore::reconnect(std::string& error) {
     _database.reset();  // first: its locks would stand in the new connection's way
-    std::unique_ptr<Database> database = Database::open(_path, error);
+    std::unique_ptr<Database> database = Database::open(_path, error, _lockWait);
     if (!database) return false;
     const auto version = database->query("PRAGMA user_version");
     if (!version || version->empty()) {

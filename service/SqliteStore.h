@@ -21,7 +21,8 @@ namespace service {
 // without a restart.
 class SqliteStore : public ServiceStore {
 public:
-    static std::unique_ptr<SqliteStore> open(const std::string& path, std::string& error);
+    static std::unique_ptr<SqliteStore> open(const std::string& path, std::chrono::milliseconds lockWait,
+                                             std::string& error);
 
     std::optional<bool> grantDailyBonus(const DeviceReport& device, int reward, std::time_t now,
                                         StoreFailure& failure) override;
@@ -32,9 +33,10 @@ public:
     std::string shownName() const override { return _path; }
 
 private:
-    SqliteStore(std::string path, std::unique_ptr<Database> database)
-        : _path(std::move(path)), _database(std::move(database)) {}
-    static std::unique_ptr<Database> connect(const std::string& path, std::string& error);
+    SqliteStore(std::string path, std::chrono::milliseconds lockWait, std::unique_ptr<Database> database)
+        : _path(std::move(path)), _lockWait(lockWait), _database(std::move(database)) {}
+    static std::unique_ptr<Database> connect(const std::string& path, std::chrono::milliseconds lockWait,
+                                             std::string& error);
     bool migrate(std::string& error);
     bool ready(StoreFailure& failure);
     bool reconnect(std::string& error);
@@ -42,6 +44,7 @@ private:
     bool inTransaction(const std::function<bool()>& work, StoreFailure& failure);
 
     const std::string _path;
+    const std::chrono::milliseconds _lockWait;
     std::mutex _mutex;
     std::unique_ptr<Database> _database;  // null while a damaged file is refused
     bool _distrusted = false;

@@ -17,7 +17,6 @@ struct DesktopHostConfig {
     RewardedVideoMode rewardedVideo = RewardedVideoMode::SIMULATE;
     int rewardAmount = 5;                          // gems a simulated video grants; at least 1
     float sponsorCardSeconds = 3.0f;               // how long the simulated video's card stays up
-    std::string serviceUrl;                        // the web service, for the services that will talk to it
     std::string appVersion = defaultAppVersion();  // the CMake project version, e.g. "0.1.0"
     std::string buildVersion = defaultBuildVersion();  // from it: major·10000 + minor·100 + patch
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "ServiceTestSupport.h"
@@ -83,6 +84,16 @@ TEST(CommandLine, TheDatabaseConnectionPoolIsBounded) {
     for (const char* refused : {"0", "101", "four", ""}) {
         const std::string error = parseCommandLine({"--db-connections", refused}).error;
         EXPECT_NE(error.find("--db-connections wants a number"), std::string::npos) << refused;
+    }
+}
+
+TEST(CommandLine, TheWaitForALockedFileIsASetting) {
+    EXPECT_EQ(parseCommandLine({}).config.storeOptions.lockWait, std::chrono::milliseconds(5000));
+    EXPECT_EQ(parseCommandLine({"--db-lock-wait", "100"}).config.storeOptions.lockWait,
+              std::chrono::milliseconds(100));
+    for (const char* refused : {"-1", "60001", "soon"}) {
+        const std::string error = parseCommandLine({"--db-lock-wait", refused}).error;
+        EXPECT_NE(error.find("--db-lock-wait wants milliseconds"), std::string::npos) << refused;
     }
 }
 

@@ -67,6 +67,8 @@ protected:
         config.port = 0;
         config.databasePath = _dir.file("service.db");
         config.settings.checksumSalt = servicetest::kSalt;
+        // The locked-file test waits this out once per request that meets the lock.
+        config.storeOptions.lockWait = std::chrono::milliseconds(100);
         return config;
     }
     void startService(ServiceConfig config) {
