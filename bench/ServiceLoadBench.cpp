@@ -272,6 +272,9 @@ int main(int argc, char** argv) {
     config.bindAddress = "127.0.0.1";
     config.port = 0;
     config.databasePath = options->database.empty() ? dir.file("service.db") : options->database;
+    // Beside a PostgreSQL database there is no folder: the pair would land in the working directory.
+    config.certificatePath = dir.file("cert.pem");
+    config.keyPath = dir.file("key.pem");
     config.settings.checksumSalt = service::buildChecksumSalt();
     config.settings.dailyReward = kReward;
     // Every client comes from loopback, and one reconnecting may be counted twice for a moment.
