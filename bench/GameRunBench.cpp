@@ -111,7 +111,7 @@ void BM_TenMinuteAutoplayGame(benchmark::State& state) {
     }
     state.counters["frames_per_s"] = kTenMinutesOfFrames / result.seconds;
     state.counters["x_real_time"] = 600.0 / result.seconds;
-    state.counters["peak_MiB"] = result.peakKiB / 1024.0;
+    state.counters["peak_MiB"] = static_cast<double>(result.peakKiB) / 1024.0;
 }
 BENCHMARK(BM_TenMinuteAutoplayGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

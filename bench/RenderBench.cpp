@@ -39,7 +39,7 @@ public:
     TrianglesCommand triangles() const {
         TrianglesCommand command;
         for (int p = 0; p < POLYGONS; ++p) {
-            const Vec2 centre{30.0f + 52 * p, 60};
+            const Vec2 centre{30.0f + 52.0f * static_cast<float>(p), 60};
             const auto first = static_cast<uint16_t>(command.vertices.size());
             command.vertices.push_back({centre, Color4B{255, 140, 40, 200}, {}});
             for (int k = 0; k < 6; ++k) {
@@ -65,7 +65,7 @@ Texture* eggTexture() {
     std::vector<uint8_t> rgba;
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 60; ++x) {
-            const float nx = (x - 29.5f) / 30, ny = (y - 31.5f) / 32;
+            const float nx = (static_cast<float>(x) - 29.5f) / 30, ny = (static_cast<float>(y) - 31.5f) / 32;
             const bool inside = nx * nx + ny * ny < 1;
             rgba.insert(rgba.end(), {255, 255, 255, static_cast<uint8_t>(inside ? 255 : 0)});
         }

@@ -16,6 +16,7 @@ public:
 
     // `board` is the one the game asked for; both are shown whichever it is.
     static LeaderboardOverlay* create(const Leaderboard& leaderboard, int board);
+    using engine::Layer::init;
     bool init(const Leaderboard& leaderboard, int board);
     std::string getDescription() const override { return "LeaderboardOverlay"; }
 

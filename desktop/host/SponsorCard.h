@@ -19,6 +19,7 @@ public:
 
     static SponsorCard* create(float seconds, std::function<void()> onWatched,
                                std::function<void()> onAbandoned);
+    using engine::Layer::init;
     bool init(float seconds, std::function<void()> onWatched, std::function<void()> onAbandoned);
     void cleanup() override;
     std::string getDescription() const override { return "SponsorCard"; }

@@ -108,7 +108,7 @@ void Label::relayout() {
     }
     _lineSkip = font ? font->lineSkip() : 0;
     const float scale = contentScaleFactor();
-    const Size measured{widest / scale, static_cast<float>(_lines.size() * static_cast<size_t>(_lineSkip)) / scale};
+    const Size measured{static_cast<float>(widest) / scale, static_cast<float>(_lines.size() * static_cast<size_t>(_lineSkip)) / scale};
     setContentSize({_dimensions.width > 0 ? _dimensions.width : measured.width,
                     _dimensions.height > 0 ? _dimensions.height : measured.height});
 }
@@ -137,7 +137,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Color4B color{multiply(_textColor.r, tint.r), multiply(_textColor.g, tint.g), multiply(_textColor.b, tint.b),
                         multiply(_textColor.a, getDisplayedOpacity())};
     const float scale = contentScaleFactor();
-    const Rect box{0, 0, _texture->getPixelsWide() / scale, _texture->getPixelsHigh() / scale};
+    const Rect box{0, 0, static_cast<float>(_texture->getPixelsWide()) / scale,
+                   static_cast<float>(_texture->getPixelsHigh()) / scale};
     const QuadTexCoords whole{Vec2{0, 1}, {1, 1}, {0, 0}, {1, 0}};
     renderer.addTriangles(makeQuad(_texture.get(), nodeToWorld, box, whole, color));
 }

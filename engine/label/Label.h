@@ -30,6 +30,7 @@ public:
                                        const Size& dimensions = Size::ZERO, TextHAlignment h = TextHAlignment::LEFT,
                                        TextVAlignment v = TextVAlignment::TOP);
 
+    using Node::init;
     bool init(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
               TextHAlignment h, TextVAlignment v);
 

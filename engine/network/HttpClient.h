@@ -37,13 +37,13 @@ public:
     bool waitForResponses(long timeoutMs);
 
     void setTimeoutForConnect(int seconds) { _connectTimeoutMs = seconds * 1000; }
-    int getTimeoutForConnect() const { return _connectTimeoutMs / 1000; }
+    int getTimeoutForConnect() const { return static_cast<int>(_connectTimeoutMs / 1000); }
     // How long the exchange may stall (no byte received) once connected.
     void setTimeoutForRead(int seconds) { _readTimeoutMs = seconds * 1000; }
-    int getTimeoutForRead() const { return _readTimeoutMs / 1000; }
+    int getTimeoutForRead() const { return static_cast<int>(_readTimeoutMs / 1000); }
     // How long the whole exchange may take, connection included.
     void setTimeoutForTotal(int seconds) { _totalTimeoutMs = seconds * 1000; }
-    int getTimeoutForTotal() const { return _totalTimeoutMs / 1000; }
+    int getTimeoutForTotal() const { return static_cast<int>(_totalTimeoutMs / 1000); }
     // Bodies past this size fail the exchange instead of filling memory.
     void setMaxResponseSize(size_t bytes) { _maxResponseBytes = bytes; }
     size_t getMaxResponseSize() const { return _maxResponseBytes; }

@@ -58,7 +58,8 @@ void blitPicture(const PixelTarget& target, const PixelRect& clip, const PixelRe
     const float spanW = span.rightX - span.leftX, spanH = span.bottomY - span.topY;
     const int maxX = picture.width() - 1, maxY = picture.height() - 1;
 
-    if (std::abs(std::abs(spanW) - rect.w) <= ONE_FOR_ONE_SLACK && std::abs(std::abs(spanH) - rect.h) <= ONE_FOR_ONE_SLACK) {
+    if (std::abs(std::abs(spanW) - static_cast<float>(rect.w)) <= ONE_FOR_ONE_SLACK &&
+        std::abs(std::abs(spanH) - static_cast<float>(rect.h)) <= ONE_FOR_ONE_SLACK) {
         // One picture pixel a frame pixel, read forwards or backwards.
         const int stepX = spanW < 0 ? -1 : 1, stepY = spanH < 0 ? -1 : 1;
         const int originX = static_cast<int>(std::lround(stepX > 0 ? span.leftX : span.leftX - 1));

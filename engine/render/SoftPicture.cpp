@@ -85,8 +85,8 @@ uint32_t packed(const float* c) {
 SoftPicture SoftPicture::fromImage(const Image& image, float scale) {
     SoftPicture picture;
     if (image.width() <= 0 || image.height() <= 0 || !(scale > 0)) return picture;
-    const int outWidth = std::max(1, static_cast<int>(std::lround(image.width() * scale)));
-    const int outHeight = std::max(1, static_cast<int>(std::lround(image.height() * scale)));
+    const int outWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(image.width()) * scale)));
+    const int outHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(image.height()) * scale)));
     const Halfway rows = resampleRows(image, outWidth);
     picture._width = outWidth;
     picture._height = outHeight;

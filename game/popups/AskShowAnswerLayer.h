@@ -16,6 +16,7 @@ class ProgressTimer;
 class AskShowAnswerLayer : public engine::Layer {
 public:
     static AskShowAnswerLayer* create(AskShowAnswerDelegate* delegate, int gemCost, bool offerFreeVideo);
+    using engine::Layer::init;
     bool init(AskShowAnswerDelegate* delegate, int gemCost, bool offerFreeVideo);
 
     void touchButtonEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);

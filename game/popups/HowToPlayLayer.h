@@ -35,6 +35,7 @@ public:
     static HowToPlayLayer* create(GAME_MODE mode, std::function<void()> onClosed);
     // A guide of the mode added to `parent` (a scene, so that it covers the visible screen).
     static HowToPlayLayer* showOver(engine::Node* parent, GAME_MODE mode, std::function<void()> onClosed);
+    using engine::Layer::init;
     virtual bool init(GAME_MODE mode, std::function<void()> onClosed);
     std::string getDescription() const override { return "HowToPlayLayer"; }
 

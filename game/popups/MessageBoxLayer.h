@@ -15,6 +15,7 @@ class MessageBoxLayer : public engine::Layer {
 public:
     static MessageBoxLayer* create(const char* title, const char* message, engine::Node* node, engine::Action* okAction,
                                    const char* okTitle, engine::Action* cancelAction, const char* cancelTitle);
+    using engine::Layer::init;
     bool init(const char* title, const char* message, engine::Node* node, engine::Action* okAction,
               const char* okTitle, engine::Action* cancelAction, const char* cancelTitle);
 

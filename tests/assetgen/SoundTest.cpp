@@ -69,7 +69,7 @@ bool decode(const std::string& path, Decoded& out, std::string& error) {
         }
     }
     out.samples = total / std::max(1, channels);
-    out.rms = total ? std::sqrt(sumSquares / total) : 0;
+    out.rms = total ? std::sqrt(sumSquares / static_cast<double>(total)) : 0;
     return true;
 }
 
@@ -89,7 +89,7 @@ TEST(Sounds, EachDecodesIsAudibleAndShort) {
         std::string error;
         ASSERT_TRUE(decode((fs::path(assetgen_test::resourcesDir()) / "sound" / sound.name).string(), d, error)) << error;
         ASSERT_GT(d.rate, 0);
-        const double seconds = double(d.samples) / d.rate;
+        const double seconds = double(d.samples) / double(d.rate);
         EXPECT_GT(seconds, 0.03);
         EXPECT_LE(seconds, limitFor(sound.name));
         // Normalised near full scale; a silent or broken synth falls far below.

@@ -48,7 +48,7 @@ Scene* makeDemoScene(const char* name, int& seconds) {
     for (int i = 0; i < 8; ++i) {
         Sprite* egg = Sprite::create();
         egg->setTextureRect(Rect{0, 0, 30, 32});
-        egg->setPosition(20 + 40 * i, 240);
+        egg->setPosition(20 + 40 * static_cast<float>(i), 240);
         egg->runAction(RepeatForever::create(
             Sequence::create({MoveBy::create(0.5f, {0, 40}), MoveBy::create(0.5f, {0, -40})})));
         scene->addChild(egg, i);

@@ -30,6 +30,7 @@ public:
     static constexpr float PLAY_FADE_SECONDS = 1.0f;
 
     static ChooseGameModeLayer* create(GAME_MODE mode);
+    using engine::Layer::init;
     virtual bool init(GAME_MODE mode);
     std::string getDescription() const override { return "ChooseGameModeLayer"; }
 

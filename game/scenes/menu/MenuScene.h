@@ -28,6 +28,7 @@ public:
     void onReceivedPromotionApps(const char* json) override;
     void onReadyShowInterstitial() override;
     void onNotReadyShowInterstitial() override;
+    using GameBaseLayer::init;
     virtual bool init(bool showInterstitial, GAME_MODE mode);
     std::string getDescription() const override { return "MenuScene"; }
 

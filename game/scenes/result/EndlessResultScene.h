@@ -10,6 +10,7 @@ public:
                                       long score);
     static EndlessResultScene* create(GameSkills skill, long seconds, int bestCombo, int babies, int whirleys,
                                       long score);
+    using ResultSceneBase::init;
     virtual bool init(GameSkills skill, long seconds, int bestCombo, int babies, int whirleys, long score);
     std::string getDescription() const override { return "EndlessResultScene"; }
 

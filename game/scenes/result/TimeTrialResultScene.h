@@ -10,6 +10,7 @@ public:
                                       int eggsDropped);
     static TimeTrialResultScene* create(GameSkills skill, long seconds, int rowsCleared, int eggsBroken,
                                         int eggsDropped);
+    using ResultSceneBase::init;
     virtual bool init(GameSkills skill, long seconds, int rowsCleared, int eggsBroken, int eggsDropped);
     std::string getDescription() const override { return "TimeTrialResultScene"; }
 

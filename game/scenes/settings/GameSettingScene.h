@@ -25,6 +25,7 @@ public:
     static engine::Scene* createScene(GAME_MODE mode);
     static GameSettingScene* create(GAME_MODE mode);
     void onExit() override;
+    using engine::Layer::init;
     virtual bool init(GAME_MODE mode);
     std::string getDescription() const override { return "GameSettingScene"; }
 

@@ -100,7 +100,7 @@ void limitLength(Samples& s, double seconds) {
     if (s.size() <= max) return;
     s.resize(max);
     const size_t fade = std::min<size_t>(max, SAMPLE_RATE / 50);
-    for (size_t i = 0; i < fade; ++i) s[max - 1 - i] *= static_cast<float>(double(i) / fade);
+    for (size_t i = 0; i < fade; ++i) s[max - 1 - i] *= static_cast<float>(double(i) / double(fade));
 }
 
 }  // namespace assetgen
