@@ -88,7 +88,6 @@ bool start() {
 
     desktop::DesktopHostConfig hostConfig;
     hostConfig.dataDir = kSaves;
-    hostConfig.serviceUrl = GameUtils::getApiBaseUrl();
     game->host = std::make_unique<desktop::DesktopHost>(hostConfig, std::make_unique<web::BrowserSystem>());
     game->host->install();
 
