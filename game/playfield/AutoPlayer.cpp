@@ -22,7 +22,7 @@ constexpr float PRESS_HEIGHTS[] = {160, 60, 24};
 
 bool AutoPlayer::canFire() const {
     const PlayFieldLayer& f = *_layer;
-    return f.isTouchEnabled() && !f._isFlying && !f.isFieldBusy() && !f.isPlayOver() && !f.isShootingClosed() &&
+    return f.isTouchEnabled() && !f._flight.isFlying && !f.isFieldBusy() && !f.isPlayOver() && !f.isShootingClosed() &&
            !f._bulletEggs.empty() && f._launcherSlot && f._eggHeight > 0;
 }
 
@@ -30,7 +30,7 @@ void AutoPlayer::update() {
     PlayFieldLayer& f = *_layer;
     if (_state == State::PRESSED) {
         // A shot needs an aim taken by a drawn frame; wait for it, but never hold on for ever.
-        if (f._isAimSet || ++_framesPressed >= MAX_PRESS_FRAMES || !f.isTouchEnabled()) {
+        if (f._aim.isAimSet || ++_framesPressed >= MAX_PRESS_FRAMES || !f.isTouchEnabled()) {
             f.onTouchEnded(_touch.get(), nullptr);
             _state = State::IDLE;
             _touch.reset();
@@ -56,7 +56,7 @@ bool AutoPlayer::chooseAim(engine::Vec2& aim) const {
     std::vector<engine::Vec2> places;
     std::vector<engine::Sprite*> eggs;
     // A flight passes hidden eggs (the Time Trial ceiling): the bot's walk does too.
-    for (engine::Sprite* egg : f._allEggs)
+    for (engine::Sprite* egg : f._grid.all())
         if (!f.isLauncherEgg(egg) && egg->isVisible()) {
             places.push_back(egg->getPosition());
             eggs.push_back(egg);
@@ -66,7 +66,7 @@ bool AutoPlayer::chooseAim(engine::Vec2& aim) const {
     const float topLimit = f.breakTopLimitY();
     const float h = static_cast<float>(f._eggHeight);
     const float threshold = f._rules.aimMoveThreshold * h;
-    const engine::Vec2 l = f._launchPoint;
+    const engine::Vec2 l = f._aim.launchPoint;
 
     // Same-colour neighbours of an egg that could break with it.
     auto groupSize = [&](size_t start) {
@@ -98,8 +98,8 @@ bool AutoPlayer::chooseAim(engine::Vec2& aim) const {
             // Where the pulled-back egg starts, as the frame's drawing places it.
             float t = std::trunc(0.75f * h);
             float u = std::trunc(l.x - (l.y - t) * k);
-            if ((u > f._aimMaxX || u < f._aimMinX) && k != 0) {
-                u = static_cast<float>(u > f._aimMaxX ? f._aimMaxX : f._aimMinX);
+            if ((u > f._aim.maxX || u < f._aim.minX) && k != 0) {
+                u = static_cast<float>(u > f._aim.maxX ? f._aim.maxX : f._aim.minX);
                 t = std::trunc(l.y - (l.x - u) / k);
             }
             in.start = {u, t};

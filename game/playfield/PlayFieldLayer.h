@@ -14,6 +14,9 @@
 #include "engine/core/RefVector.h"
 #include "engine/core/Vec2.h"
 #include "game/app/GameEnums.h"
+#include "game/playfield/AimState.h"
+#include "game/playfield/EggGrid.h"
+#include "game/playfield/FlightState.h"
 #include "game/playfield/HowToPlayHold.h"
 #include "game/scenes/base/GameBaseLayer.h"
 
@@ -28,8 +31,6 @@ class Touch;
 }  // namespace engine
 
 class AutoPlayer;
-
-using EggList = engine::RefVector<engine::Sprite>;
 
 // The numbers and switches in which the two play modes differ inside the shared mechanics. The
 // defaults are the Classic mode's; the Time Trial scene overwrites the fields it needs in its
@@ -92,19 +93,18 @@ struct PlayRules {
 //
 // Coordinates: grid eggs are children of `_eggBatch`, which moves as a whole (grid coordinates);
 // launcher eggs and the egg in flight are children of `_queueBatch`, which stays at the origin,
-// so their positions are the scene's own. An egg's colour code, −(colour + 10), is the z-order of
-// its first child, the dynamite marker. The eggs of `_allEggs` and the colour lists are retained
-// by those lists.
+// so their positions are the scene's own. The lists of eggs in play are `_grid` (EggGrid); an egg's
+// colour code is written on the sprite itself (EggCode).
 //
 // Members the scene's own layout must set before `initAllEggs`: `_skill`, `_screenSize`,
-// `_gridBaseY`, `_gunLineY`, `_gun`, `_character`, `_nextEggSign`, `_aimMinX`, `_aimMaxX` and
+// `_gridBaseY`, `_gunLineY`, `_gun`, `_character`, `_nextEggSign`, `_aim.minX`, `_aim.maxX` and
 // `_eggSerial` (the number of eggs to lay out). Do not redeclare any member of this class in a
 // subclass: the shared code would read the base's copy.
 class PlayFieldLayer : public GameBaseLayer {
 public:
-    static constexpr int COLOR_COUNT_MAX = 17;
-    static constexpr int NO_COLOR = -30;
-    static constexpr int BOMB_OPACITY = 254;
+    static constexpr int COLOR_COUNT_MAX = eggcode::COLOR_COUNT_MAX;
+    static constexpr int NO_COLOR = eggcode::NO_COLOR;
+    static constexpr int BOMB_OPACITY = eggcode::BOMB_OPACITY;
     static constexpr int TAG_BONUS_CHILD = 5;
     static constexpr int TAG_REST_MARK = 6;
     static constexpr int TAG_AIM_POINTER = 6;
@@ -129,7 +129,7 @@ public:
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
 
     // Everything in play that lives in the play field: the members (named without the leading
-    // underscore), `eggs` (every egg of `_allEggs` in order) and `queue` (serials of the launcher,
+    // underscore), `eggs` (every egg in play in order) and `queue` (serials of the launcher,
     // 0 for a bomb). Subclasses add their own members and call this first.
     virtual void dumpPlayState(Json::Value& play) const;
 
@@ -139,14 +139,14 @@ public:
     bool checkInvariants(std::string* why) const;
 
     // Read access for tests, the driver and the autoplayer.
-    const EggList& getAllEggs() const { return _allEggs; }
+    const EggList& getAllEggs() const { return _grid.all(); }
     const EggList& getBulletEggs() const { return _bulletEggs; }
-    bool isFlying() const { return _isFlying; }
+    bool isFlying() const { return _flight.isFlying; }
     bool isTouchEnabled() const;
     // Where shots start, and how far above it a touch must be to point the aim (scene units).
-    engine::Vec2 getLaunchPoint() const { return _launchPoint; }
+    engine::Vec2 getLaunchPoint() const { return _aim.launchPoint; }
     float getPointingHeight() const { return _rules.aimMoveThreshold * static_cast<float>(_eggHeight); }
-    float getShotSlope() const { return _shotSlope; }
+    float getShotSlope() const { return _aim.shotSlope; }
     const engine::Size& getScreenSize() const { return _screenSize; }
     // The first-game guide over this field, while it holds the field still (else null).
     HowToPlayLayer* getHowToPlay() const { return _howToPlayHold.getGuide(); }
@@ -179,8 +179,7 @@ protected:
     void addOneChild(engine::Sprite* egg);
     void addEggIntoOneColorStyleArray(engine::Sprite* egg, int code);
     void removeEggFromOneColorStyleArray(engine::Sprite* egg, int code);
-    EggList& getOneColorArrEgg(int code);
-    const EggList& getOneColorArrEgg(int code) const;
+    const EggList& getOneColorArrEgg(int code) const { return _grid.ofCode(code); }
     void addOneDynomite(engine::Sprite* egg, int code, bool hide);
     void dynomiteAnimation(engine::Sprite* marker);
     // A colour 1 … `_colorCount` by the mode's draw.
@@ -193,7 +192,7 @@ protected:
     float columnX(int row, int column) const;
     // Shows and animates a hidden marker with the grid egg's chance.
     void rollDynamiteMarker(engine::Sprite* marker);
-    // Takes an egg out of play: its batch, its colour list, the subclass's lists, `_allEggs`.
+    // Takes an egg out of play: its batch, the grid's lists, the subclass's lists.
     void removeEggFromPlay(engine::Sprite* egg);
 
     // ---- Aiming and the trajectory guide ------------------------------------------------------
@@ -382,8 +381,7 @@ protected:
     engine::Size _screenSize;
     engine::SpriteBatchNode* _eggBatch = nullptr;
     engine::SpriteBatchNode* _queueBatch = nullptr;
-    EggList _allEggs;
-    std::array<EggList, COLOR_COUNT_MAX> _colorEggLists;
+    EggGrid _grid;
     int _eggSerial = 0;
     int _eggsPerRow = 10;
     int _rowsLaid = 0;
@@ -407,44 +405,19 @@ protected:
 
     // ---- Members: aiming ----------------------------------------------------------------------
     engine::EventListenerTouchOneByOne* _touchListener = nullptr;
-    int _touchTarget = 25;
-    engine::Vec2 _aimPoint;
-    engine::Vec2 _launchPoint;
-    int _aimMinX = 0;
-    int _aimMaxX = 0;
-    float _shotSlope = 0;
-    bool _isAimSet = false;
-    bool _isDragging = false;
-    bool _isAiming = false;
-    bool _isGuideBusy = false;
-    bool _guideBounced = false;
-    engine::Vec2 _bouncePoint;
-    bool _pointerShown = false;
+    AimState _aim;
     engine::Sprite* _launcherSlot = nullptr;
     std::array<engine::Sprite*, 10> _ropePoints{};
     engine::Sprite* _ropeAtEgg = nullptr;
     engine::Sprite* _aimPointer = nullptr;
     std::array<engine::Sprite*, 5> _pointerPoints{};
     engine::Sprite* _gun = nullptr;
-    // The finger that owns the current touch; the others are taken and ignored.
-    int _activeTouchId = -1;
 
     // ---- Members: queue and flight -------------------------------------------------------------
     EggList _bulletEggs;
-    engine::Sprite* _flyingEgg = nullptr;  // retained while set
-    bool _isFlying = false;
+    FlightState _flight;
     engine::Sprite* _character = nullptr;
     engine::Sprite* _nextEggSign = nullptr;
-    bool _hasLanded = false;
-    bool _hasTouched = false;
-    bool _bouncedThisStep = false;
-    bool _wallArmed = true;
-    int _lastWall = 1;
-    engine::Vec2 _wallHitPoint;
-    engine::Vec2 _probeEnd;
-    engine::Vec2 _contactPoint;
-    engine::Sprite* _hitEgg = nullptr;  // retained while set
-    int _bombColor = NO_COLOR;
 
     // ---- Members: matching and score -----------------------------------------------------------
     EggList _destroyList;
@@ -461,17 +434,6 @@ protected:
     HowToPlayHold _howToPlayHold;
 
 private:
-    void setFlyingEgg(engine::Sprite* egg);
-    void setHitEgg(engine::Sprite* egg);
     // Grid positions of the eggs the guide can meet, refilled each frame without allocating.
     std::vector<engine::Vec2> _guideEggPositions;
 };
-
-// An egg's colour code (the z-order of its first child), or `PlayFieldLayer::NO_COLOR` when it
-// has no marker (a bomb).
-int eggColorCode(const engine::Node* egg);
-// Colour 1 … 17 of a code −11 … −27, else 0.
-int colorOfCode(int code);
-bool isBomb(const engine::Node* node);
-// The dynamite marker, or null.
-engine::Sprite* dynamiteMarker(const engine::Node* egg);

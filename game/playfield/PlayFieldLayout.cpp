@@ -33,8 +33,8 @@ void PlayFieldLayer::initAllEggs(bool keep) {
     addChild(_queueBatch, QUEUE_BATCH_Z);
 
     initEggsFromPlist(keep);
-    if (!_allEggs.empty()) {
-        const float lastY = _allEggs.back()->getPositionY();
+    if (!_grid.empty()) {
+        const float lastY = _grid.all().back()->getPositionY();
         _topEggY = _rules.integerGridLines ? std::trunc(lastY) : lastY;
         _rowAddLineY = static_cast<int>(lastY);
     }
@@ -84,10 +84,9 @@ void PlayFieldLayer::initEggsFromPlist(bool keep) {
         const int color = drawEggColor();
         engine::Sprite* egg = engine::Sprite::createWithSpriteFrameName(format("egg%i.png", color));
         if (!egg) continue;  // the frame cache logged it; a missing picture must not break the lists
-        const int code = -(color + 10);
+        const int code = eggcode::codeOfColor(color);
         _eggBatch->addChild(egg, -serial, serial);
-        _allEggs.pushBack(egg);
-        addEggIntoOneColorStyleArray(egg, code);
+        _grid.add(egg, code);
         if (serial == 1) {
             _eggSize = egg->getContentSize();
             _eggWidth = static_cast<int>(_eggSize.width);
@@ -146,14 +145,13 @@ void PlayFieldLayer::layOneRow(int k, int bonusColumn) {
 engine::Sprite* PlayFieldLayer::makeEgg(int color, bool hideMarker) {
     engine::Sprite* egg = engine::Sprite::createWithSpriteFrameName(format("egg%i.png", color));
     if (!egg) return nullptr;
-    addOneDynomite(egg, -(color + 10), hideMarker);
+    addOneDynomite(egg, eggcode::codeOfColor(color), hideMarker);
     return egg;
 }
 
 void PlayFieldLayer::addGridEgg(engine::Sprite* egg, int serial, const engine::Vec2& position) {
     _eggBatch->addChild(egg, -serial, serial);
-    _allEggs.pushBack(egg);
-    addEggIntoOneColorStyleArray(egg, eggColorCode(egg));
+    _grid.add(egg);
     egg->setPosition(position);
 }
 
@@ -165,27 +163,10 @@ void PlayFieldLayer::addOneChild(engine::Sprite* egg) {
     mark->setVisible(false);
 }
 
-void PlayFieldLayer::addEggIntoOneColorStyleArray(engine::Sprite* egg, int code) {
-    if (colorOfCode(code) == 0 || !egg) return;
-    _colorEggLists[static_cast<size_t>(-11 - code)].pushBack(egg);
-}
+void PlayFieldLayer::addEggIntoOneColorStyleArray(engine::Sprite* egg, int code) { _grid.addToColorList(egg, code); }
 
 void PlayFieldLayer::removeEggFromOneColorStyleArray(engine::Sprite* egg, int code) {
-    if (colorOfCode(code) == 0) return;
-    _colorEggLists[static_cast<size_t>(-11 - code)].eraseObject(egg);
-}
-
-EggList& PlayFieldLayer::getOneColorArrEgg(int code) {
-    static EggList none;
-    none.clear();  // a caller may have filled the shared empty list
-    if (colorOfCode(code) == 0) return none;
-    return _colorEggLists[static_cast<size_t>(-11 - code)];
-}
-
-const EggList& PlayFieldLayer::getOneColorArrEgg(int code) const {
-    static const EggList none;
-    if (colorOfCode(code) == 0) return none;
-    return _colorEggLists[static_cast<size_t>(-11 - code)];
+    _grid.removeFromColorList(egg, code);
 }
 
 int PlayFieldLayer::drawEggColor() {
@@ -247,7 +228,6 @@ void PlayFieldLayer::dynomiteAnimation(engine::Sprite* marker) {
 void PlayFieldLayer::removeEggFromPlay(engine::Sprite* egg) {
     engine::RefPtr<engine::Sprite> keep(egg);
     if (egg->getParent()) egg->removeFromParentAndCleanup(false);
-    removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
+    _grid.remove(egg);
     onEggLeftPlay(egg);
-    _allEggs.eraseObject(egg);
 }

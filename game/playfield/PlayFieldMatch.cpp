@@ -36,20 +36,20 @@ bool allAtOrBelow(const EggList& eggs, float gridTopY) {
 
 void PlayFieldLayer::destroyBalls() {
     _destroyList.clear();
-    engine::Sprite* fired = _flyingEgg;
+    engine::Sprite* fired = _flight.egg.get();
     // The fired egg must still be in play (a game over may have ended it meanwhile).
     if (!fired) return;
     const bool bomb = isBomb(fired);
-    if (!bomb && !_allEggs.contains(fired)) return;
+    if (!bomb && !_grid.contains(fired)) return;
     const float grid = gridY();
     const float topLimit = breakTopLimitY();
     int code;
     if (bomb) {
-        code = _bombColor;
-        for (engine::Sprite* egg : _allEggs) {
+        code = _flight.bombColor;
+        for (engine::Sprite* egg : _grid.all()) {
             if (egg == fired || isLauncherEgg(egg) || _destroyList.contains(egg)) continue;
             if (egg->getPositionY() + grid >= topLimit) continue;
-            if (egg->getPosition().distance(_probeEnd) < _blastRadius) _destroyList.pushBack(egg);
+            if (egg->getPosition().distance(_flight.probeEnd) < _blastRadius) _destroyList.pushBack(egg);
         }
         removeChildByTag(TAG_LOADED_BOMB, true);
     } else {
@@ -57,7 +57,7 @@ void PlayFieldLayer::destroyBalls() {
         code = eggColorCode(fired);
     }
     if (colorOfCode(code) != 0) {
-        const EggList snapshot = getOneColorArrEgg(code);
+        const EggList snapshot = _grid.ofCode(code);
         std::vector<engine::Vec2> places, seeds;
         const std::unique_ptr<bool[]> eligible(new bool[snapshot.size() + 1]);
         places.reserve(snapshot.size());
@@ -84,7 +84,7 @@ void PlayFieldLayer::executeDestroyBalls(bool bomb) {
         onShotMissed();
         return;
     }
-    const engine::Vec2 p = _aimPointer ? _aimPointer->getPosition() : _probeEnd;
+    const engine::Vec2 p = _aimPointer ? _aimPointer->getPosition() : _flight.probeEnd;
     _scoreGainPos = p;
     _shotEggCount = static_cast<int>(n);
     onBeforeBreak();
@@ -110,16 +110,13 @@ float PlayFieldLayer::breakListedEggs(float highest) {
             ++bursts;
         }
         chkForDestroyBonus(egg);
-        if (egg->getParent()) egg->removeFromParentAndCleanup(false);
-        removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
-        onEggLeftPlay(egg);
+        removeEggFromPlay(egg);  // the break list still holds it for its shard
         const size_t thrown = throwers.size();
         const bool throws = thrown < SURE_SHARDS || (thrown < MAX_BREAK_SHARDS && farFromAll(egg, throwers, 3 * h));
         if (throws)
             throwers.pushBack(egg);
         else
             egg->removeAllChildrenWithCleanup(true);
-        _allEggs.eraseObject(egg);
     }
     runEffectForBrokenEggs(throwers);
     _destroyList.clear();
@@ -130,7 +127,7 @@ bool PlayFieldLayer::chkHaveAnchorForBall(engine::Sprite* egg) const {
     const float w = static_cast<float>(_eggWidth), h = static_cast<float>(_eggHeight);
     const engine::Vec2 upLeft{egg->getPositionX() - 0.5f * w, egg->getPositionY() + 0.9f * h};
     const engine::Vec2 upRight{egg->getPositionX() + 0.5f * w, egg->getPositionY() + 0.9f * h};
-    for (engine::Sprite* other : _allEggs) {
+    for (engine::Sprite* other : _grid.all()) {
         // Launcher eggs sit in scene coordinates; their boxes say nothing about the grid.
         if (other == egg || isLauncherEgg(other)) continue;
         const engine::Rect box = other->getBoundingBox();
@@ -157,7 +154,7 @@ void PlayFieldLayer::growDropGroup(engine::Sprite* start, const std::vector<engi
     float top = std::trunc(start->getPositionY());
     for (int pass = 0; pass < MAX_DROP_PASSES; ++pass) {
         bool added = false;
-        for (engine::Sprite* other : _allEggs) {
+        for (engine::Sprite* other : _grid.all()) {
             if (isLauncherEgg(other) || other->getPositionY() > lowest) continue;
             if (std::find(group.begin(), group.end(), other) != group.end()) continue;
             if (std::find(dropped.begin(), dropped.end(), other) != dropped.end()) continue;
@@ -183,8 +180,8 @@ void PlayFieldLayer::growDropGroup(engine::Sprite* start, const std::vector<engi
 void PlayFieldLayer::dropUnderBalls(const engine::Vec2&) {
     std::vector<engine::Sprite*> dropped;
     std::vector<engine::Sprite*> group;
-    for (size_t i = 0; i < _allEggs.size(); ++i) {
-        engine::Sprite* egg = _allEggs.at(i);
+    for (size_t i = 0; i < _grid.size(); ++i) {
+        engine::Sprite* egg = _grid.all().at(i);
         if (isLauncherEgg(egg) || std::find(dropped.begin(), dropped.end(), egg) != dropped.end()) continue;
         if (!isDropStart(egg)) continue;
         growDropGroup(egg, dropped, group);
@@ -202,16 +199,13 @@ void PlayFieldLayer::dropUnderBalls(const engine::Vec2&) {
     for (engine::Sprite* egg : dropped) {
         hatchBabyIfShaking(egg);
         chkForDestroyBonus(egg);
-        if (egg->getParent()) egg->removeFromParentAndCleanup(false);
-        removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
-        onEggLeftPlay(egg);
+        removeEggFromPlay(egg);
         const bool throws = throwers.empty() || (throwers.size() < MAX_DROP_SHARDS && farFromAll(egg, throwers, 3 * h) &&
                                                  allAtOrBelow(throwers, shardTop));
         if (throws)
             throwers.pushBack(egg);
         else
             egg->removeAllChildrenWithCleanup(true);
-        _allEggs.eraseObject(egg);
     }
     runEffectForBrokenEggs(throwers);
 }

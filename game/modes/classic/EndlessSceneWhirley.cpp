@@ -122,12 +122,12 @@ void EndlessScene::birdFlying(float) {
 }
 
 bool EndlessScene::isCollisionWithBird() {
-    if (!_whirley || !_whirleyEgg || !_flyingEgg) return false;
+    if (!_whirley || !_whirleyEgg || !_flight.egg) return false;
     if (!_whirley->isVisible() || !_whirleyEgg->isVisible()) return false;
     if (!(_whirley->getPositionY() > _gunLineY) || _isWhirleyGone) return false;
-    if (!(_flyingEgg->getPosition().distance(_whirley->getPosition()) < 1.3f * _collisionDiameter)) return false;
+    if (!(_flight.egg->getPosition().distance(_whirley->getPosition()) < 1.3f * _collisionDiameter)) return false;
 
-    engine::Sprite* shot = _flyingEgg;
+    engine::Sprite* shot = _flight.egg.get();
     shot->retain();  // leaving its parent and the lists must not free it while it is handled here
     shot->stopAllActions();
     shot->setVisible(false);
@@ -139,8 +139,7 @@ bool EndlessScene::isCollisionWithBird() {
     if (isBomb(shot)) {
         bombExplosionAnimation(_whirley->getPosition());
     } else {
-        removeEggFromOneColorStyleArray(shot, eggColorCode(shot));
-        _allEggs.eraseObject(shot);
+        _grid.remove(shot);
         _dangerEggs.eraseObject(shot);
     }
     shot->removeFromParentAndCleanup(true);
@@ -151,12 +150,12 @@ bool EndlessScene::isCollisionWithBird() {
     _whirley->setPositionY(_whirley->getPositionY() + bird.height);
     _whirley->runAction(engine::MoveTo::create(1.2f, {_whirley->getPositionX(), -2 * bird.height}));
 
-    _isFlying = false;
-    _hasLanded = true;
-    _guideBounced = false;
-    _isGuideBusy = false;
+    _flight.isFlying = false;
+    _flight.hasLanded = true;
+    _aim.guideBounced = false;
+    _aim.isGuideBusy = false;
     // The next egg is aimed as after any settled shot.
-    _isAiming = true;
+    _aim.isAiming = true;
     GameUtils::playSoundEffect(SE_WHIRLEY_HIT);
     rewardWhirleyHit();
     return true;
@@ -228,8 +227,7 @@ void EndlessScene::loadBombIntoLauncher() {
     engine::Sprite* bomb = engine::Sprite::create("bomb2.png");
     if (!bomb) return;
     egg->retain();
-    removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
-    _allEggs.eraseObject(egg);
+    _grid.remove(egg);
     const engine::Vec2 slot = _launcherSlot ? _launcherSlot->getPosition() : egg->getPosition();
     bomb->setPosition(slot.x, slot.y + 0.2f * bomb->getContentSize().height);
     bomb->setOpacity(BOMB_OPACITY);

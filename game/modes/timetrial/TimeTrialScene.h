@@ -91,7 +91,7 @@ protected:
     engine::Vec2 computeLaunchPoint() const override;
     void onEggFired(engine::Sprite* egg) override;
     int drawSpareEggColor() override;
-    float launchLineY() const override { return _launchPoint.y; }
+    float launchLineY() const override { return _aim.launchPoint.y; }
     float guideCeilingY() const override { return _finalLineY; }
     void onShotTouched() override { ++_eggsLeft; }
     bool placeAboveTopRow() override;

@@ -14,7 +14,7 @@ protected:
     void shootStraightUp() {
         field->fireWithSlope(0);
         runFrames(40);
-        ASSERT_FALSE(field->_isFlying);
+        ASSERT_FALSE(field->flight().isFlying);
     }
 };
 
@@ -24,11 +24,11 @@ TEST_F(PlayFieldMatch, TwoOfTheColourAndTheFiredEggBreak) {
     for (int j = 0; j < 9; ++j) field->put(2, 6, j);
     engine::RefPtr<engine::Sprite> a = field->put(1, 5, 4), b = field->put(1, 5, 5);
     field->loadColor(1);
-    const size_t before = field->_allEggs.size();
+    const size_t before = field->allEggs().size();
     shootStraightUp();
-    EXPECT_FALSE(field->_allEggs.contains(a.get()));
-    EXPECT_FALSE(field->_allEggs.contains(b.get()));
-    EXPECT_EQ(field->_allEggs.size(), before - 3 + 1);  // a new spare egg came
+    EXPECT_FALSE(field->allEggs().contains(a.get()));
+    EXPECT_FALSE(field->allEggs().contains(b.get()));
+    EXPECT_EQ(field->allEggs().size(), before - 3 + 1);  // a new spare egg came
     EXPECT_EQ(field->_shotEggCount, 3);
     EXPECT_EQ(field->_chainCount, 1);
     ASSERT_EQ(field->points.size(), 1u);
@@ -41,9 +41,9 @@ TEST_F(PlayFieldMatch, EggsInTheTopBandNeverBreak) {
     for (int j = 0; j < 10; ++j) field->put(j == 5 || j == 6 ? 1 : 3, 7, j);
     field->_anchorLineY = std::trunc(field->rowY(7));
     field->loadColor(1);
-    const size_t before = field->_allEggs.size();
+    const size_t before = field->allEggs().size();
     shootStraightUp();
-    EXPECT_EQ(field->_allEggs.size(), before + 1);
+    EXPECT_EQ(field->allEggs().size(), before + 1);
     EXPECT_EQ(field->missed, 1);
     EXPECT_EQ(field->_chainCount, 0);
     expectInvariants();
@@ -57,8 +57,8 @@ TEST_F(PlayFieldMatch, AChainWithoutHoldFallsUnlessItReachesTheAnchorLine) {
         if (reachesUp) field->put(3, 6, 5);
         field->_shotEggCount = 3;
         field->dropUnderBalls({0, 0});
-        EXPECT_EQ(field->_allEggs.contains(low.get()), reachesUp);
-        EXPECT_EQ(field->_allEggs.contains(middle.get()), reachesUp);
+        EXPECT_EQ(field->allEggs().contains(low.get()), reachesUp);
+        EXPECT_EQ(field->allEggs().contains(middle.get()), reachesUp);
         EXPECT_EQ(field->_shotEggCount, reachesUp ? 3 : 5);
         expectInvariants();
         director().reset();
@@ -125,14 +125,14 @@ TEST_F(PlayFieldMatch, TheAutoplayerBreaksAReachableGroup) {
     AutoPlayer bot(field);
     engine::Vec2 aim;
     ASSERT_TRUE(bot.chooseAim(aim));
-    for (int frame = 0; frame < 90 && field->_allEggs.contains(a.get()); ++frame) {
+    for (int frame = 0; frame < 90 && field->allEggs().contains(a.get()); ++frame) {
         bot.update();
         runFrames(1);
         std::string why;
         ASSERT_TRUE(field->checkInvariants(&why)) << why;
     }
-    EXPECT_FALSE(field->_allEggs.contains(a.get()));
-    EXPECT_FALSE(field->_allEggs.contains(b.get()));
+    EXPECT_FALSE(field->allEggs().contains(a.get()));
+    EXPECT_FALSE(field->allEggs().contains(b.get()));
     EXPECT_EQ(field->_chainCount, 1);
 }
 
