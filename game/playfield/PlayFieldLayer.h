@@ -17,6 +17,7 @@
 #include "game/playfield/AimState.h"
 #include "game/playfield/EggGrid.h"
 #include "game/playfield/FlightState.h"
+#include "game/playfield/PlayFieldView.h"
 #include "game/playfield/HowToPlayHold.h"
 #include "game/scenes/base/GameBaseLayer.h"
 
@@ -30,7 +31,6 @@ class SpriteBatchNode;
 class Touch;
 }  // namespace engine
 
-class AutoPlayer;
 
 // The numbers and switches in which the two play modes differ inside the shared mechanics. The
 // defaults are the Classic mode's; the Time Trial scene overwrites the fields it needs in its
@@ -148,12 +148,12 @@ public:
     float getPointingHeight() const { return _rules.aimMoveThreshold * static_cast<float>(_eggHeight); }
     float getShotSlope() const { return _aim.shotSlope; }
     const engine::Size& getScreenSize() const { return _screenSize; }
+    // What the autoplayer reads of the field.
+    PlayFieldView view() const;
     // The first-game guide over this field, while it holds the field still (else null).
     HowToPlayLayer* getHowToPlay() const { return _howToPlayHold.getGuide(); }
 
 protected:
-    friend class AutoPlayer;
-
     PlayFieldLayer();
 
     // A new scene holding the play layer (when there is one), scaled by the content scale and

@@ -65,3 +65,24 @@ bool PlayFieldLayer::checkInvariants(std::string* why) const {
     holders.touched = _flight.hitEgg.get();
     return _grid.checkInvariants(holders, why);
 }
+
+PlayFieldView PlayFieldLayer::view() const {
+    PlayFieldView v;
+    v.mayFire = isTouchEnabled() && !_flight.isFlying && !isFieldBusy() && !isPlayOver() && !isShootingClosed() &&
+                !_bulletEggs.empty() && _launcherSlot && _eggHeight > 0;
+    v.isAimSet = _aim.isAimSet;
+    v.eggs = &_grid.all();
+    v.queue = &_bulletEggs;
+    v.screenSize = _screenSize;
+    v.launchPoint = _aim.launchPoint;
+    v.pointingHeight = getPointingHeight();
+    v.aimMinX = _aim.minX;
+    v.aimMaxX = _aim.maxX;
+    v.eggHeight = static_cast<float>(_eggHeight);
+    v.eggSpan = _eggSpan;
+    v.neighbourDistance = _neighbourDistance;
+    v.collisionDiameter = _collisionDiameter;
+    v.gridY = gridY();
+    v.breakTopLimitY = breakTopLimitY();
+    return v;
+}
