@@ -101,7 +101,7 @@ void PlayFieldLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     _aim.activeTouchId = -1;
     if (_aim.touchTarget == TAG_PAUSE_BUTTON) {
         if (engine::Node* pause = getChildByTag(TAG_PAUSE_BUTTON)) pause->setColor(engine::Color3B::WHITE);
-        onPauseButtonReleased();
+        _mode.onPauseButtonReleased();
         return;
     }
     checkForShoot(toScene(touch->getLocation()));
@@ -133,7 +133,7 @@ void PlayFieldLayer::onDraw(engine::Renderer& renderer, const engine::AffineTran
     engine::MatrixStack& stack = renderer.getMatrixStack();
     stack.push();
     stack.load(transform);
-    if (isPlayOver()) {
+    if (_mode.isPlayOver()) {
         if (_gun) _gun->setVisible(false);
         if (_ropeAtEgg) _ropeAtEgg->setVisible(false);
         if (_rules.hideLoadedEggWhenOver)

@@ -24,7 +24,7 @@ void PlayFieldLayer::armFlightStep() {
 void PlayFieldLayer::disarmFlightStep() { unschedule(FLIGHT_STEP_KEY); }
 
 void PlayFieldLayer::checkForCollision(float) {
-    if (!_flight.isFlying || !_flight.egg || isFieldBusy()) return;
+    if (!_flight.isFlying || !_flight.egg || _mode.isFieldBusy()) return;
     // Disarm and arm again: the scheduler then runs the step exactly once per frame.
     disarmFlightStep();
     const engine::Vec2 at = _flight.egg->getPosition();
@@ -35,8 +35,8 @@ void PlayFieldLayer::checkForCollision(float) {
     const engine::Vec2 next{at.x + dx, at.y + dy};
     _flight.probeEnd = {next.x, next.y - gridY()};
     _flight.contactPoint = {0, 0};
-    if (_flight.egg->isVisible() && next.y - 0.5f * static_cast<float>(_eggHeight) > launchLineY()) {
-        if (!isCollisionWithBird()) findContact(dx, dy);
+    if (_flight.egg->isVisible() && next.y - 0.5f * static_cast<float>(_eggHeight) > _mode.launchLineY()) {
+        if (!_mode.isCollisionWithBird()) findContact(dx, dy);
     }
     if (_flight.hasTouched) return;
     if (!_flight.isFlying) {
@@ -74,13 +74,13 @@ bool PlayFieldLayer::findContact(float dx, float dy) {
         }
         if (!touched) touched = _flight.probeEnd.distance(place) < _collisionDiameter;
         if (!touched) {
-            if (placeAboveTopRow()) return true;
+            if (_mode.placeAboveTopRow()) return true;
             continue;
         }
         if (_flight.hasLanded) return true;
         _flight.hasTouched = true;
         _flight.hitEgg = egg;
-        onShotTouched();
+        _mode.onShotTouched();
         if (isBomb(_flight.egg.get())) {
             _flight.bombColor = eggColorCode(egg);
         } else if (engine::Sprite* marker = dynamiteMarker(_flight.egg.get()); marker && !marker->isVisible()) {
@@ -111,7 +111,7 @@ void PlayFieldLayer::endFlightAsMiss() {
                                        engine::CallFunc::create([this] {
                                            _destroyList.clear();
                                            if (isBomb(_flight.egg.get())) removeChildByTag(TAG_LOADED_BOMB, true);
-                                           onShotMissed();
+                                           _mode.onShotMissed();
                                        }),
                                        engine::CallFunc::create([this] { stopedFlying(); })));
 }
@@ -154,5 +154,5 @@ void PlayFieldLayer::stopedFlying() {
     if (_flight.egg && !_grid.contains(_flight.egg.get())) _flight.egg.reset();
     _flight.hitEgg.reset();
     // The shot that ended the game settles after the end: nothing may run on afterwards.
-    if (!isPlayOver()) armFlightStep();
+    if (!_mode.isPlayOver()) armFlightStep();
 }

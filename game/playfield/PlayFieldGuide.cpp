@@ -28,7 +28,7 @@ void PlayFieldLayer::shootPointerBullet(const engine::Vec2& start, const engine:
     in.fieldWidth = _screenSize.width;
     in.gridY = gridY();
     in.hitDistance = static_cast<double>(_rules.guideHitFactor) * _collisionDiameter;
-    in.ceilingY = guideCeilingY();
+    in.ceilingY = _mode.guideCeilingY();
     const GuideWalkResult walk = walkGuide(in, _guideEggPositions);
     switch (walk.end) {
         case GuideWalkResult::End::WALL:
@@ -58,7 +58,7 @@ void PlayFieldLayer::drawGuide(engine::Renderer& renderer) {
         ++n;
         shootPointerBullet(s, s);
         const bool drawn = _aim.pointerShown;
-        longGuide = _rules.guideAlwaysBounces || isLightBonusRunning();
+        longGuide = _rules.guideAlwaysBounces || _mode.isLightBonusRunning();
         if (_aim.guideBounced) {
             const bool follow = longGuide && (_rules.guideAlwaysBounces || n <= LONG_GUIDE_SEGMENTS) &&
                                 n < MAX_GUIDE_WALKS;

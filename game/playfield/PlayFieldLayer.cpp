@@ -4,8 +4,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 
-PlayFieldLayer::PlayFieldLayer() = default;
-
 PlayFieldLayer::~PlayFieldLayer() {
     if (_touchListener) _touchListener->release();
 }

@@ -39,12 +39,12 @@ void PlayFieldLayer::initAllEggs(bool keep) {
         _rowAddLineY = static_cast<int>(lastY);
     }
     initBullets();
-    initBolt();
+    _mode.initBolt();
     _descentDistance = 10.0f * static_cast<float>(_eggHeight);
     _descentDuration = 100;
 }
 
-void PlayFieldLayer::prepareLayout(bool keep) {
+void PlayFieldLayer::chooseColorsBySkill(bool keep) {
     if (keep) return;
     switch (_skill) {
         case SKILL_EASY:
@@ -62,7 +62,7 @@ void PlayFieldLayer::prepareLayout(bool keep) {
     }
 }
 
-float PlayFieldLayer::layoutRowY(int row) const {
+float PlayFieldLayer::rowYAboveBase(int row) const {
     const float h = static_cast<float>(_eggHeight);
     return _gridBaseY + 0.5f * h + static_cast<float>(row) * ROW_PITCH * h;
 }
@@ -77,7 +77,7 @@ void PlayFieldLayer::initEggsFromPlist(bool keep) {
     _eggWidth = 0;
     _eggHeight = 0;
     _rowsLaid = 0;
-    prepareLayout(keep);
+    _mode.prepareLayout(keep);
     const int count = _eggSerial;
     int column = 0;
     for (int serial = 1; serial <= count; ++serial) {
@@ -93,10 +93,10 @@ void PlayFieldLayer::initEggsFromPlist(bool keep) {
             _eggHeight = static_cast<int>(_eggSize.height);
             _eggSpan = _eggSize.width;
             _collisionDiameter = 2 * (static_cast<float>(_eggWidth) * _rules.collisionFactor);
-            onFirstEggMeasured();
+            _mode.onFirstEggMeasured();
         }
         if (_gridLeftX == 0) _gridLeftX = 1.1f * static_cast<float>(_eggWidth);
-        const engine::Vec2 position{columnX(_rowsLaid, column), layoutRowY(_rowsLaid)};
+        const engine::Vec2 position{columnX(_rowsLaid, column), _mode.layoutRowY(_rowsLaid)};
         egg->setPosition(position);
         if (serial == 1) _anchorLineY = _rules.integerGridLines ? std::trunc(position.y) : position.y;
         addOneDynomite(egg, code, false);
@@ -115,14 +115,14 @@ void PlayFieldLayer::initEggsFromPlist(bool keep) {
 void PlayFieldLayer::addOneRow() {
     const int bonusColumn = static_cast<int>(playfield::unitRandom() * 10 + 0.5f);
     layOneRow(1, bonusColumn);
-    ballsMovingDown(true);
+    _mode.ballsMovingDown(true);
 }
 
 void PlayFieldLayer::addOneRow(int k) { layOneRow(k, -1); }
 
 void PlayFieldLayer::layOneRow(int k, int bonusColumn) {
     const int row = _rowsLaid;
-    const bool ceiling = isCeilingRow(row);
+    const bool ceiling = _mode.isCeilingRow(row);
     const int count = ceiling ? CEILING_ROW_EGGS : rowLength(row, _eggsPerRow);
     // The ceiling row reaches one egg further out on each side, so that it holds every column.
     const float shift = ceiling ? static_cast<float>(_eggWidth) : 0.0f;
@@ -132,7 +132,7 @@ void PlayFieldLayer::layOneRow(int k, int bonusColumn) {
         if (!egg) continue;
         const int serial = ++_eggSerial;
         addGridEgg(egg, serial, {std::trunc(columnX(row, column) - shift), y});
-        if (column == bonusColumn) addOneBonus(egg);
+        if (column == bonusColumn) _mode.addOneBonus(egg);
         if (ceiling) {
             egg->setOpacity(0);
             egg->setVisible(false);
@@ -229,5 +229,5 @@ void PlayFieldLayer::removeEggFromPlay(engine::Sprite* egg) {
     engine::RefPtr<engine::Sprite> keep(egg);
     if (egg->getParent()) egg->removeFromParentAndCleanup(false);
     _grid.remove(egg);
-    onEggLeftPlay(egg);
+    _mode.onEggLeftPlay(egg);
 }

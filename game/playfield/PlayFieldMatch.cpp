@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -42,7 +41,7 @@ void PlayFieldLayer::destroyBalls() {
     const bool bomb = isBomb(fired);
     if (!bomb && !_grid.contains(fired)) return;
     const float grid = gridY();
-    const float topLimit = breakTopLimitY();
+    const float topLimit = _mode.breakTopLimitY();
     int code;
     if (bomb) {
         code = _flight.bombColor;
@@ -81,17 +80,17 @@ void PlayFieldLayer::destroyBalls() {
 void PlayFieldLayer::executeDestroyBalls(bool bomb) {
     const size_t n = _destroyList.size();
     if (n < 3 && !bomb) {
-        onShotMissed();
+        _mode.onShotMissed();
         return;
     }
     const engine::Vec2 p = _aimPointer ? _aimPointer->getPosition() : _flight.probeEnd;
     _scoreGainPos = p;
     _shotEggCount = static_cast<int>(n);
-    onBeforeBreak();
+    _mode.onBeforeBreak();
     const float highest = breakListedEggs(_rules.integerGridLines ? 0.0f : -1000000.0f);
     _anchorLineY = std::max(_anchorLineY, highest);
     dropUnderBalls(p);
-    onShotScored(bomb);
+    _mode.onShotScored(bomb);
 }
 
 float PlayFieldLayer::breakListedEggs(float highest) {
@@ -101,15 +100,15 @@ float PlayFieldLayer::breakListedEggs(float highest) {
     EggList throwers;
     for (size_t i = 0; i < _destroyList.size(); ++i) {
         engine::Sprite* egg = _destroyList.at(i);
-        hatchBabyIfShaking(egg);
+        _mode.hatchBabyIfShaking(egg);
         const float y = _rules.integerGridLines ? std::trunc(egg->getPositionY()) : egg->getPositionY();
         highest = std::max(highest, y);
         engine::Sprite* marker = dynamiteMarker(egg);
         if (marker && marker->isVisible() && bursts < MAX_FIRE_BURSTS) {
-            eggExplosionAnimation({egg->getPositionX(), egg->getPositionY() + grid});
+            _mode.eggExplosionAnimation({egg->getPositionX(), egg->getPositionY() + grid});
             ++bursts;
         }
-        chkForDestroyBonus(egg);
+        _mode.chkForDestroyBonus(egg);
         removeEggFromPlay(egg);  // the break list still holds it for its shard
         const size_t thrown = throwers.size();
         const bool throws = thrown < SURE_SHARDS || (thrown < MAX_BREAK_SHARDS && farFromAll(egg, throwers, 3 * h));
@@ -118,7 +117,7 @@ float PlayFieldLayer::breakListedEggs(float highest) {
         else
             egg->removeAllChildrenWithCleanup(true);
     }
-    runEffectForBrokenEggs(throwers);
+    _mode.runEffectForBrokenEggs(throwers);
     _destroyList.clear();
     return highest;
 }
@@ -136,9 +135,7 @@ bool PlayFieldLayer::chkHaveAnchorForBall(engine::Sprite* egg) const {
     return false;
 }
 
-float PlayFieldLayer::dropShardTopY() const { return std::numeric_limits<float>::max(); }
-
-bool PlayFieldLayer::isDropStart(engine::Sprite* egg) const {
+bool PlayFieldLayer::hangsWithoutHold(engine::Sprite* egg) const {
     const double h = _eggHeight;
     const bool hangsFromTop = egg->getPositionY() + gridY() > _screenSize.height - h &&
                               static_cast<double>(egg->getPositionY()) > _anchorLineY - 0.5 * h;
@@ -183,22 +180,22 @@ void PlayFieldLayer::dropUnderBalls(const engine::Vec2&) {
     for (size_t i = 0; i < _grid.size(); ++i) {
         engine::Sprite* egg = _grid.all().at(i);
         if (isLauncherEgg(egg) || std::find(dropped.begin(), dropped.end(), egg) != dropped.end()) continue;
-        if (!isDropStart(egg)) continue;
+        if (!_mode.isDropStart(egg)) continue;
         growDropGroup(egg, dropped, group);
         for (engine::Sprite* member : group)
             if (std::find(dropped.begin(), dropped.end(), member) == dropped.end()) dropped.push_back(member);
     }
     if (dropped.empty()) return;
     _shotEggCount += static_cast<int>(dropped.size());
-    onEggsDropped(static_cast<int>(dropped.size()));
+    _mode.onEggsDropped(static_cast<int>(dropped.size()));
     const float h = static_cast<float>(_eggHeight);
-    const float shardTop = dropShardTopY() - gridY();
+    const float shardTop = _mode.dropShardTopY() - gridY();
     EggList throwers;
     EggList hold;  // keeps the dropped eggs alive until the end of the effects
     for (engine::Sprite* egg : dropped) hold.pushBack(egg);
     for (engine::Sprite* egg : dropped) {
-        hatchBabyIfShaking(egg);
-        chkForDestroyBonus(egg);
+        _mode.hatchBabyIfShaking(egg);
+        _mode.chkForDestroyBonus(egg);
         removeEggFromPlay(egg);
         const bool throws = throwers.empty() || (throwers.size() < MAX_DROP_SHARDS && farFromAll(egg, throwers, 3 * h) &&
                                                  allAtOrBelow(throwers, shardTop));
@@ -207,5 +204,5 @@ void PlayFieldLayer::dropUnderBalls(const engine::Vec2&) {
         else
             egg->removeAllChildrenWithCleanup(true);
     }
-    runEffectForBrokenEggs(throwers);
+    _mode.runEffectForBrokenEggs(throwers);
 }

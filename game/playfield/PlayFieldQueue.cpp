@@ -49,7 +49,7 @@ void PlayFieldLayer::initBullets() {
             if (_character) _character->runAction(createRepeatAction(_character));
         }
     }
-    _aim.launchPoint = computeLaunchPoint();
+    _aim.launchPoint = _mode.computeLaunchPoint();
     _aim.isAiming = true;
 }
 
@@ -110,7 +110,7 @@ void PlayFieldLayer::createAimingSprites(const engine::Vec2& slotPosition) {
     }
 }
 
-engine::Vec2 PlayFieldLayer::computeLaunchPoint() const {
+engine::Vec2 PlayFieldLayer::launchPointUnderGun() const {
     const float x = _gun ? _gun->getPositionX() : 0.5f * _screenSize.width;
     return {x, _gunLineY - 0.5f * static_cast<float>(_eggHeight)};
 }
@@ -125,12 +125,12 @@ engine::Action* PlayFieldLayer::createRepeatAction(engine::Sprite* sprite) {
 }
 
 void PlayFieldLayer::checkForShoot(const engine::Vec2& point) {
-    if (isShootingClosed()) return;
+    if (_mode.isShootingClosed()) return;
     if (_aim.aimPoint.x >= 0 && _aim.aimPoint.y >= 0 && _aim.isAimSet) shootBullet(point);
 }
 
 void PlayFieldLayer::shootBullet(const engine::Vec2&) {
-    if (_flight.isFlying || isFieldBusy() || _bulletEggs.empty()) return;
+    if (_flight.isFlying || _mode.isFieldBusy() || _bulletEggs.empty()) return;
     GameUtils::playSoundEffect(SE_RUBBER_SHOT);
     if (_touchListener) _touchListener->setEnabled(false);
     _aim.isAimSet = false;
@@ -144,8 +144,8 @@ void PlayFieldLayer::shootBullet(const engine::Vec2&) {
     _shotEggCount = 0;
     if (_aimPointer) _aimPointer->setOpacity(0);
     _flight.egg = _bulletEggs.front();
-    onEggFired(_flight.egg.get());
-    hideComboCallout();
+    _mode.onEggFired(_flight.egg.get());
+    _mode.hideComboCallout();
     _aim.shotSlope = aimSlope(0.25f);
 
     const float h = static_cast<float>(_eggHeight);
@@ -178,7 +178,7 @@ void PlayFieldLayer::addBallIntoArrayAndBatch() {
     if (!_bulletEggs.empty()) _bulletEggs.erase(0);
     if (!_queueBatch) return;
     const float W = _screenSize.width, w = static_cast<float>(_eggWidth), h = static_cast<float>(_eggHeight);
-    makeLauncherEgg(drawSpareEggColor(), {W - 0.5f * w, 0.5f * h});
+    makeLauncherEgg(_mode.drawSpareEggColor(), {W - 0.5f * w, 0.5f * h});
 }
 
 void PlayFieldLayer::pickupBall() {

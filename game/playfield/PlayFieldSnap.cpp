@@ -14,7 +14,7 @@ void PlayFieldLayer::setPosForShootedBullet() {
     float lowestScanned = _screenSize.height;
     if (!_flight.hitEgg || _flight.hitEgg == egg) {
         joinGrid(egg, sceneToGrid(egg->getPosition()));
-        onEggSnapped(egg, lowestScanned);
+        _mode.onEggSnapped(egg, lowestScanned);
         return;
     }
     const bool contactKnown = _flight.contactPoint.x > 0 && _flight.contactPoint.y > 0;
@@ -52,7 +52,7 @@ void PlayFieldLayer::setPosForShootedBullet() {
     const engine::Vec2 target = cell == SnapCell::KEEP_PLACE ? sceneToGrid(egg->getPosition())
                                                              : cells.position[static_cast<int>(cell)];
     joinGrid(egg, target);
-    onEggSnapped(egg, lowestScanned);
+    _mode.onEggSnapped(egg, lowestScanned);
 }
 
 void PlayFieldLayer::joinGrid(engine::Sprite* egg, const engine::Vec2& gridPosition) {

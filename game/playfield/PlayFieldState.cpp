@@ -55,7 +55,7 @@ void PlayFieldLayer::dumpPlayState(Json::Value& play) const {
 
 bool PlayFieldLayer::checkInvariants(std::string* why) const {
     // The end of a game strips the grid's markers for its shard fountain: the lists no longer matter.
-    if (isPlayOver()) return true;
+    if (_mode.isPlayOver()) return true;
     EggGrid::Holders holders;
     holders.gridBatch = _eggBatch;
     holders.queueBatch = _queueBatch;
@@ -68,7 +68,7 @@ bool PlayFieldLayer::checkInvariants(std::string* why) const {
 
 PlayFieldView PlayFieldLayer::view() const {
     PlayFieldView v;
-    v.mayFire = isTouchEnabled() && !_flight.isFlying && !isFieldBusy() && !isPlayOver() && !isShootingClosed() &&
+    v.mayFire = isTouchEnabled() && !_flight.isFlying && !_mode.isFieldBusy() && !_mode.isPlayOver() && !_mode.isShootingClosed() &&
                 !_bulletEggs.empty() && _launcherSlot && _eggHeight > 0;
     v.isAimSet = _aim.isAimSet;
     v.eggs = &_grid.all();
@@ -83,6 +83,6 @@ PlayFieldView PlayFieldLayer::view() const {
     v.neighbourDistance = _neighbourDistance;
     v.collisionDiameter = _collisionDiameter;
     v.gridY = gridY();
-    v.breakTopLimitY = breakTopLimitY();
+    v.breakTopLimitY = _mode.breakTopLimitY();
     return v;
 }

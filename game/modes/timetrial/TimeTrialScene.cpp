@@ -28,7 +28,7 @@ TimeTrialScene* TimeTrialScene::create(GameSkills skill) {
     return engine::createAutoreleased<TimeTrialScene>(skill);
 }
 
-TimeTrialScene::TimeTrialScene() {
+TimeTrialScene::TimeTrialScene() : PlayFieldLayer(this) {
     // Where the shared play field plays this mode differently; PlayRules says why for each.
     _rules.uniformColorDraw = true;
     _rules.collisionFactor = 0.45f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,13 +17,16 @@
 #include "game/app/AppGeometry.h"
 #include "game/app/GlobalConstant.h"
 #include "game/playfield/PlayFieldLayer.h"
+#include "game/playfield/PlayMode.h"
 
 namespace game::testing {
 
 // A play field with the Classic defaults and hooks that only record what they were asked, laid
 // out like the Classic scene's screen (320 × 480, launcher at the bottom centre).
-class TestField : public PlayFieldLayer {
+class TestField : public PlayFieldLayer, public PlayMode {
 public:
+    TestField() : PlayFieldLayer(this) {}
+
     // `eggs` eggs laid out by the real lay-out; 0 gives an empty grid for hand-built cases.
     bool init(GameSkills skill, int eggs) {
         if (!GameBaseLayer::init()) return false;
@@ -122,8 +126,19 @@ public:
     using PlayFieldLayer::drawEggColor;
     using PlayFieldLayer::dropUnderBalls;
     using PlayFieldLayer::getOneColorArrEgg;
-    using PlayFieldLayer::onShotScored;
     using PlayFieldLayer::removeEggFromOneColorStyleArray;
+
+    // The Classic answers.
+    void prepareLayout(bool keep) override { chooseColorsBySkill(keep); }
+    float layoutRowY(int row) const override { return rowYAboveBase(row); }
+    engine::Vec2 computeLaunchPoint() const override { return launchPointUnderGun(); }
+    int drawSpareEggColor() override { return drawEggColor(); }
+    float launchLineY() const override { return _gunLineY; }
+    float guideCeilingY() const override { return _screenSize.height; }
+    float breakTopLimitY() const override { return topBandY(); }
+    bool isDropStart(engine::Sprite* egg) const override { return hangsWithoutHold(egg); }
+    float dropShardTopY() const override { return std::numeric_limits<float>::max(); }
+    void onShotScored(bool bomb) override { scoreChainShot(bomb); }
 
     bool isLightBonusRunning() override { return lightBonus; }
     void startBolt() override { ++bolts; }
@@ -131,7 +146,7 @@ public:
     void updateScoreHud(long p) override { points.push_back(p); }
     void onShotMissed() override {
         ++missed;
-        PlayFieldLayer::onShotMissed();
+        endChain();
     }
 };
 
