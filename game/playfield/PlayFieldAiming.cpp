@@ -23,13 +23,12 @@ const engine::Color3B PRESSED_GREY{128, 128, 128};
 void PlayFieldLayer::createTouchListener() {
     if (_touchListener) return;
     _touchListener = engine::EventListenerTouchOneByOne::create();
-    _touchListener->retain();
     _touchListener->setSwallowTouches(true);
     _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     _touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener,
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener.get(),
                                                                                                  this);
 }
 

@@ -4,9 +4,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 
-PlayFieldLayer::~PlayFieldLayer() {
-    if (_touchListener) _touchListener->release();
-}
+PlayFieldLayer::~PlayFieldLayer() = default;
 
 bool PlayFieldLayer::isTouchEnabled() const { return _touchListener && _touchListener->isEnabled(); }
 

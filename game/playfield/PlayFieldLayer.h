@@ -334,7 +334,7 @@ protected:
     float _gunLineY = 0;
 
     // ---- Members: aiming ----------------------------------------------------------------------
-    engine::EventListenerTouchOneByOne* _touchListener = nullptr;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
     AimState _aim;
     engine::Sprite* _launcherSlot = nullptr;
     std::array<engine::Sprite*, 10> _ropePoints{};

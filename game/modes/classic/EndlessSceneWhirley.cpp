@@ -127,8 +127,8 @@ bool EndlessScene::isCollisionWithBird() {
     if (!(_whirley->getPositionY() > _gunLineY) || _isWhirleyGone) return false;
     if (!(_flight.egg->getPosition().distance(_whirley->getPosition()) < 1.3f * _collisionDiameter)) return false;
 
-    engine::Sprite* shot = _flight.egg.get();
-    shot->retain();  // leaving its parent and the lists must not free it while it is handled here
+    // Leaving its parent and the lists must not free it while it is handled here.
+    const engine::RefPtr<engine::Sprite> shot = _flight.egg;
     shot->stopAllActions();
     shot->setVisible(false);
     shot->setPosition(0, 0);
@@ -136,14 +136,13 @@ bool EndlessScene::isCollisionWithBird() {
     unschedule(&EndlessScene::birdFlying);
 
     breakEggEffect(_whirleyEgg, true);
-    if (isBomb(shot)) {
+    if (isBomb(shot.get())) {
         bombExplosionAnimation(_whirley->getPosition());
     } else {
-        _grid.remove(shot);
-        _dangerEggs.eraseObject(shot);
+        _grid.remove(shot.get());
+        _dangerEggs.eraseObject(shot.get());
     }
     shot->removeFromParentAndCleanup(true);
-    shot->release();
 
     const engine::Size bird = _whirley->getContentSize();
     _whirley->stopActionByTag(TAG_BIRD_STEP);
@@ -222,12 +221,11 @@ void EndlessScene::endBolt() {
 
 void EndlessScene::loadBombIntoLauncher() {
     if (_bulletEggs.empty()) return;
-    engine::Sprite* egg = _bulletEggs.front();
-    if (isBomb(egg)) return;  // a bomb already waits
+    const engine::RefPtr<engine::Sprite> egg = _bulletEggs.front();
+    if (isBomb(egg.get())) return;  // a bomb already waits
     engine::Sprite* bomb = engine::Sprite::create("bomb2.png");
     if (!bomb) return;
-    egg->retain();
-    _grid.remove(egg);
+    _grid.remove(egg.get());
     const engine::Vec2 slot = _launcherSlot ? _launcherSlot->getPosition() : egg->getPosition();
     bomb->setPosition(slot.x, slot.y + 0.2f * bomb->getContentSize().height);
     bomb->setOpacity(BOMB_OPACITY);
@@ -236,7 +234,6 @@ void EndlessScene::loadBombIntoLauncher() {
     _bulletEggs.insert(0, bomb);
     ++_eggSerial;
     egg->removeFromParentAndCleanup(true);
-    egg->release();
 }
 
 void EndlessScene::onBombLanded(const engine::Vec2& p) {
