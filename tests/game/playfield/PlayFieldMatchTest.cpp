@@ -65,6 +65,38 @@ TEST_F(PlayFieldMatch, AChainWithoutHoldFallsUnlessItReachesTheAnchorLine) {
     }
 }
 
+TEST_F(PlayFieldMatch, AChainFoundOverSeveralPassesStillHoldsOnToTheAnchorLine) {
+    start(SKILL_EASY, 0);
+    field->_anchorLineY = std::trunc(field->rowY(6));
+    // Laid top first, so a search from the row-4 eggs finds the link up only on its third pass
+    // over the list; none of the eggs has a hold of its own but the row-5 and row-4 end eggs.
+    std::vector<engine::RefPtr<engine::Sprite>> chain{field->put(1, 6, 4), field->put(2, 5, 4), field->put(3, 4, 3),
+                                                      field->put(1, 4, 2), field->put(2, 4, 1)};
+    field->_shotEggCount = 3;
+    field->dropUnderBalls({0, 0});
+    for (const auto& egg : chain) EXPECT_TRUE(field->allEggs().contains(egg.get())) << egg->getTag();
+    EXPECT_EQ(field->_shotEggCount, 3);
+    expectInvariants();
+}
+
+TEST_F(PlayFieldMatch, AnEggHeldOnlyByOneAboveItOnEitherSideStays) {
+    // The egg above hangs in the top band, out of the drop search's reach: only the hold check
+    // keeps the egg below it. Row 6 is even, so row 7's columns j and j + 1 sit half an egg to
+    // its left and right.
+    for (const int aboveColumn : {4, 5}) {
+        start(SKILL_EASY, 0);
+        field->_anchorLineY = std::trunc(field->rowY(4));
+        ASSERT_GT(field->rowY(7), field->_anchorLineY + 2.0f * static_cast<float>(field->_eggHeight));
+        engine::RefPtr<engine::Sprite> above = field->put(1, 7, aboveColumn), below = field->put(2, 6, 4);
+        field->_shotEggCount = 3;
+        field->dropUnderBalls({0, 0});
+        EXPECT_TRUE(field->allEggs().contains(below.get())) << "above in column " << aboveColumn;
+        EXPECT_TRUE(field->allEggs().contains(above.get()));
+        EXPECT_EQ(field->_shotEggCount, 3);
+        director().reset();
+    }
+}
+
 TEST_F(PlayFieldMatch, TheWorkedScoringExampleShotByShot) {
     start(SKILL_NORMAL, 0);
     struct Shot {
