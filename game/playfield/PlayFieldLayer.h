@@ -82,9 +82,8 @@ public:
     // 0 for a bomb). Subclasses add their own members and call this first.
     virtual void dumpPlayState(Json::Value& play) const;
 
-    // True when the lists agree with the scene graph: every egg in play is in `_allEggs` once and
-    // in exactly the colour list of its code, the launcher eggs are exactly `_bulletEggs`, and no
-    // list or pointer of the play field holds an egg that left play. `why` gets the first fault.
+    // True when the grid's lists agree with the batches, the launcher queue, the break list and
+    // the shot (EggGrid::checkInvariants); always once the play is over. `why` gets the first fault.
     bool checkInvariants(std::string* why) const;
 
     // Read access for tests, the driver and the autoplayer.
