@@ -39,10 +39,10 @@ class EndlessSceneProbe {
 public:
     explicit EndlessSceneProbe(EndlessScene* scene) : s(*scene) {}
 
-    size_t eggsInPlay() const { return s._allEggs.size(); }
-    bool flying() const { return s._isFlying; }
+    size_t eggsInPlay() const { return s._grid.size(); }
+    bool flying() const { return s._flight.isFlying; }
     void addRowsUpTo(size_t eggs) {
-        while (s._allEggs.size() < eggs) s.addOneRow();
+        while (s._grid.size() < eggs) s.addOneRow();
     }
     // The grid neither sinks nor gains rows and no Whirley comes; the flight step, the shaking
     // and the clock run as in play.
@@ -57,9 +57,9 @@ public:
     }
     // One whole guide, as the draw hook walks it; the aim it started from is kept.
     void walkGuide(engine::Renderer& renderer) {
-        const float slope = s._shotSlope;
+        const float slope = s._aim.shotSlope;
         s.drawGuide(renderer);
-        s._shotSlope = slope;
+        s._aim.shotSlope = slope;
     }
 
 private:

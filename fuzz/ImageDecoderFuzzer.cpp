@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::RefPtr<engine::Image> image(new engine::Image());
-    image->release();
+    const engine::RefPtr<engine::Image> image = engine::make<engine::Image>();
     const std::optional<engine::PictureHeader> header = engine::readPictureHeader(data, size);
     if (!image->initWithImageData(data, size)) return 0;
     // Only a PNG or JPEG within the limits decodes, at the size its header declared (the limits

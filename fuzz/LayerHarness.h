@@ -77,8 +77,7 @@ private:
     void writeSampleIcon() {
         const std::filesystem::path directory = scratchDirectory("art");
         std::vector<uint8_t> pixels(57 * 57 * 4, 0x80);
-        engine::RefPtr<engine::Image> icon(new engine::Image());
-        icon->release();
+        const engine::RefPtr<engine::Image> icon = engine::make<engine::Image>();
         require(icon->initWithRawData(57, 57, pixels));
         require(engine::savePng(*icon, (directory / "sample_app_icon.png").string()));
         engine::FileUtils::shared().setSearchPaths({directory.string() + "/"});

@@ -17,12 +17,10 @@ constexpr int kTextureSide = 256;
 
 engine::Texture* sheetTexture() {
     static engine::RefPtr<engine::Texture> texture = [] {
-        engine::RefPtr<engine::Image> image(new engine::Image());
-        image->release();
+        const engine::RefPtr<engine::Image> image = engine::make<engine::Image>();
         const std::vector<uint8_t> pixels(static_cast<size_t>(kTextureSide) * kTextureSide * 4, 0xff);
         fuzz::require(image->initWithRawData(kTextureSide, kTextureSide, pixels));
-        engine::RefPtr<engine::Texture> made(new engine::Texture());
-        made->release();
+        const engine::RefPtr<engine::Texture> made = engine::make<engine::Texture>();
         fuzz::require(made->initWithImage(image.get()));
         return made;
     }();

@@ -12,8 +12,7 @@ namespace {
 
 bool decodes(const std::vector<char>& bytes) {
     if (bytes.empty()) return false;
-    engine::RefPtr<engine::Image> image = new engine::Image();
-    image->release();  // the RefPtr holds the only reference
+    const engine::RefPtr<engine::Image> image = engine::make<engine::Image>();
     return image->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 

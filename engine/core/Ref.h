@@ -46,6 +46,17 @@ struct RefFactory {
         object->release();
         return nullptr;
     }
+    // The same with a named initialiser, e.g. createWith<Layer>(&Layer::initWithColor, colour).
+    template <class T, class Init, class... Args>
+    static T* createWith(Init init, Args&&... args) {
+        T* object = new T();
+        if ((object->*init)(static_cast<Args&&>(args)...)) {
+            object->autorelease();
+            return object;
+        }
+        object->release();
+        return nullptr;
+    }
 };
 
 template <class T, class... Args>
@@ -56,13 +67,7 @@ T* createAutoreleased(Args&&... args) {
 // The same with a named initialiser, e.g. createAutoreleasedWith<Layer>(&Layer::initWithColor, colour).
 template <class T, class Init, class... Args>
 T* createAutoreleasedWith(Init init, Args&&... args) {
-    T* object = new T();
-    if ((object->*init)(static_cast<Args&&>(args)...)) {
-        object->autorelease();
-        return object;
-    }
-    object->release();
-    return nullptr;
+    return RefFactory::createWith<T>(init, static_cast<Args&&>(args)...);
 }
 
 }  // namespace engine

@@ -40,8 +40,28 @@ public:
     explicit operator bool() const { return _object != nullptr; }
     bool operator==(const T* other) const { return _object == other; }
 
+    // Takes over the one reference an object is born with (see `adopt`).
+    static RefPtr adopting(T* object) {
+        RefPtr pointer;
+        pointer._object = object;
+        return pointer;
+    }
+
 private:
     T* _object = nullptr;
 };
+
+// Owns a new object that is not autoreleased: its count stays 1 while this pointer is the only
+// holder, and it goes with the pointer, e.g. `RefPtr<Image> image = engine::adopt(new Image());`.
+template <class T>
+RefPtr<T> adopt(T* object) {
+    return RefPtr<T>::adopting(object);
+}
+
+// `adopt(new T(args...))`.
+template <class T, class... Args>
+RefPtr<T> make(Args&&... args) {
+    return adopt(new T(static_cast<Args&&>(args)...));
+}
 
 }  // namespace engine

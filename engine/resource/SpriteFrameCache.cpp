@@ -116,8 +116,7 @@ bool SpriteFrameCache::addFrames(const SpriteSheetData& sheet, Texture* texture,
     if (!framesFitTexture(sheet, *texture, sourceName)) return false;
     for (const SpriteSheetFrame& data : sheet.frames) {
         // Not autoreleased: the cache's reference is the only one, so unused means a count of 1.
-        RefPtr<SpriteFrame> frame(new SpriteFrame());
-        frame->release();
+        const RefPtr<SpriteFrame> frame = make<SpriteFrame>();
         if (!frame->init(texture, data.rectInPixels, data.rotated, data.offsetInPixels,
                          data.sourceSizeInPixels)) {
             continue;

@@ -19,8 +19,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     // Not autoreleased: the cache's reference is the only one, so unused means a count of 1.
-    RefPtr<Image> image(new Image());
-    image->release();
+    const RefPtr<Image> image = make<Image>();
     if (!image->initWithImageFile(name)) return nullptr;
     return insert(image.get(), name);
 }
@@ -32,8 +31,7 @@ Texture* TextureCache::addImage(Image* image, const std::string& key) {
 }
 
 Texture* TextureCache::insert(Image* image, const std::string& key) {
-    RefPtr<Texture> texture(new Texture());
-    texture->release();
+    const RefPtr<Texture> texture = make<Texture>();
     if (!texture->initWithImage(image)) return nullptr;
     texture->setKey(key);
     _reportedMissing.erase(key);

@@ -17,12 +17,7 @@ ShakeAction* ShakeAction::actionWithDuration(float duration, float strength) {
 }
 
 ShakeAction* ShakeAction::actionWithDuration(float duration, float strengthX, float strengthY) {
-    auto* action = new ShakeAction();
-    if (!action->initWithDuration(duration, strengthX, strengthY)) {
-        action->release();
-        return nullptr;
-    }
-    return static_cast<ShakeAction*>(action->autorelease());
+    return engine::RefFactory::createWith<ShakeAction>(&ShakeAction::initWithDuration, duration, strengthX, strengthY);
 }
 
 bool ShakeAction::initWithDuration(float duration, float strengthX, float strengthY) {

@@ -23,6 +23,7 @@ public:
     ShakeAction* clone() const override;
 
 protected:
+    friend struct engine::RefFactory;
     ShakeAction() = default;
 
 private:

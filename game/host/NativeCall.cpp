@@ -14,8 +14,7 @@ void SendBroadCastGameEvent(int id, const char* data) { CommonFunction::SendBroa
 
 void CompleteDownloadImage(const uint8_t* picture, size_t length, const char* url) {
     // A picture that does not decode still reaches the channel: event 6 is raised all the same.
-    engine::RefPtr<engine::Image> image = new engine::Image();
-    image->release();  // the RefPtr holds the only reference
+    const engine::RefPtr<engine::Image> image = engine::make<engine::Image>();
     if (picture && length > 0) (void)image->initWithImageData(picture, length);
     CommonFunction::PushImageData(image.get(), url ? url : "");
 }

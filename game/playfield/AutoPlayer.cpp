@@ -20,24 +20,18 @@ constexpr float PRESS_HEIGHTS[] = {160, 60, 24};
 
 }  // namespace
 
-bool AutoPlayer::canFire() const {
-    const PlayFieldLayer& f = *_layer;
-    return f.isTouchEnabled() && !f._isFlying && !f.isFieldBusy() && !f.isPlayOver() && !f.isShootingClosed() &&
-           !f._bulletEggs.empty() && f._launcherSlot && f._eggHeight > 0;
-}
-
 void AutoPlayer::update() {
     PlayFieldLayer& f = *_layer;
     if (_state == State::PRESSED) {
         // A shot needs an aim taken by a drawn frame; wait for it, but never hold on for ever.
-        if (f._isAimSet || ++_framesPressed >= MAX_PRESS_FRAMES || !f.isTouchEnabled()) {
+        if (f.view().isAimSet || ++_framesPressed >= MAX_PRESS_FRAMES || !f.isTouchEnabled()) {
             f.onTouchEnded(_touch.get(), nullptr);
             _state = State::IDLE;
             _touch.reset();
         }
         return;
     }
-    if (!canFire()) return;
+    if (!f.view().mayFire) return;
     engine::Vec2 aim;
     if (!chooseAim(aim)) return;
     const engine::Vec2 world = f.convertToWorldSpace(aim);
@@ -49,24 +43,24 @@ void AutoPlayer::update() {
 }
 
 bool AutoPlayer::chooseAim(engine::Vec2& aim) const {
-    const PlayFieldLayer& f = *_layer;
-    if (f._bulletEggs.empty()) return false;
-    const int myCode = eggColorCode(f._bulletEggs.front());
-    const bool bomb = isBomb(f._bulletEggs.front());
+    const PlayFieldView f = _layer->view();
+    if (f.queue->empty()) return false;
+    const int myCode = eggColorCode(f.queue->front());
+    const bool bomb = isBomb(f.queue->front());
     std::vector<engine::Vec2> places;
     std::vector<engine::Sprite*> eggs;
     // A flight passes hidden eggs (the Time Trial ceiling): the bot's walk does too.
-    for (engine::Sprite* egg : f._allEggs)
+    for (engine::Sprite* egg : *f.eggs)
         if (!f.isLauncherEgg(egg) && egg->isVisible()) {
             places.push_back(egg->getPosition());
             eggs.push_back(egg);
         }
     if (eggs.empty()) return false;
-    const float grid = f.gridY();
-    const float topLimit = f.breakTopLimitY();
-    const float h = static_cast<float>(f._eggHeight);
-    const float threshold = f._rules.aimMoveThreshold * h;
-    const engine::Vec2 l = f._launchPoint;
+    const float grid = f.gridY;
+    const float topLimit = f.breakTopLimitY;
+    const float h = f.eggHeight;
+    const float threshold = f.pointingHeight;
+    const engine::Vec2 l = f.launchPoint;
 
     // Same-colour neighbours of an egg that could break with it.
     auto groupSize = [&](size_t start) {
@@ -75,31 +69,31 @@ bool AutoPlayer::chooseAim(engine::Vec2& aim) const {
             for (size_t i = 0; i < eggs.size(); ++i) {
                 if (eggColorCode(eggs[i]) != myCode || places[i].y + grid >= topLimit) continue;
                 if (std::find(group.begin(), group.end(), i) != group.end()) continue;
-                if (places[i].distance(places[group[g]]) < f._neighbourDistance) group.push_back(i);
+                if (places[i].distance(places[group[g]]) < f.neighbourDistance) group.push_back(i);
             }
         return group.size();
     };
 
     GuideWalkInput in;
     in.step = 0.25f * h;
-    in.wallMargin = f._eggSpan;
-    in.fieldWidth = f._screenSize.width;
+    in.wallMargin = f.eggSpan;
+    in.fieldWidth = f.screenSize.width;
     in.gridY = grid;
-    in.hitDistance = f._collisionDiameter;
+    in.hitDistance = f.collisionDiameter;
     // A flight goes on where the mode's guide stops (the Time Trial final line).
-    in.ceilingY = f._screenSize.height;
+    in.ceilingY = f.screenSize.height;
 
     float bestScore = -1;
     for (float rise : PRESS_HEIGHTS) {
         if (rise <= threshold) continue;
-        for (int dx = -static_cast<int>(l.x); dx <= static_cast<int>(f._screenSize.width - l.x); dx += 4) {
+        for (int dx = -static_cast<int>(l.x); dx <= static_cast<int>(f.screenSize.width - l.x); dx += 4) {
             const engine::Vec2 press{l.x + static_cast<float>(dx), l.y + rise};
             const float k = std::trunc(press.x - l.x) / std::trunc(press.y - l.y);
             // Where the pulled-back egg starts, as the frame's drawing places it.
             float t = std::trunc(0.75f * h);
             float u = std::trunc(l.x - (l.y - t) * k);
-            if ((u > f._aimMaxX || u < f._aimMinX) && k != 0) {
-                u = static_cast<float>(u > f._aimMaxX ? f._aimMaxX : f._aimMinX);
+            if ((u > f.aimMaxX || u < f.aimMinX) && k != 0) {
+                u = static_cast<float>(u > f.aimMaxX ? f.aimMaxX : f.aimMinX);
                 t = std::trunc(l.y - (l.x - u) / k);
             }
             in.start = {u, t};

@@ -31,8 +31,6 @@ public:
 private:
     enum class State { IDLE, PRESSED };
 
-    bool canFire() const;
-
     PlayFieldLayer* _layer;
     State _state = State::IDLE;
     engine::RefPtr<engine::Touch> _touch;

@@ -23,19 +23,18 @@ const engine::Color3B PRESSED_GREY{128, 128, 128};
 void PlayFieldLayer::createTouchListener() {
     if (_touchListener) return;
     _touchListener = engine::EventListenerTouchOneByOne::create();
-    _touchListener->retain();
     _touchListener->setSwallowTouches(true);
     _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
     _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     _touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener,
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener.get(),
                                                                                                  this);
 }
 
 void PlayFieldLayer::enableTouchScreen() {
     // A touch that was down while input was off never reports its end here: forget it.
-    _activeTouchId = -1;
+    _aim.activeTouchId = -1;
     if (_touchListener) _touchListener->setEnabled(true);
 }
 
@@ -45,81 +44,81 @@ engine::Vec2 PlayFieldLayer::toScene(const engine::Vec2& touchLocation) const {
 
 bool PlayFieldLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     // One finger aims at a time; the others are taken so that nothing below reacts, then ignored.
-    if (_activeTouchId != -1 && touch->getId() != _activeTouchId) return true;
-    _activeTouchId = touch->getId();
-    _touchTarget = 25;
+    if (_aim.activeTouchId != -1 && touch->getId() != _aim.activeTouchId) return true;
+    _aim.activeTouchId = touch->getId();
+    _aim.touchTarget = 25;
     const engine::Vec2 p = toScene(touch->getLocation());
-    _isAimSet = false;
-    _isDragging = false;
-    if (_isFlying) return true;
+    _aim.isAimSet = false;
+    _aim.isDragging = false;
+    if (_flight.isFlying) return true;
     const float h = static_cast<float>(_eggHeight);
     engine::Node* pause = getChildByTag(TAG_PAUSE_BUTTON);
     if (_launcherSlot && GameUtils::isTouchOnMe(p, _launcherSlot, false)) {
-        _isAimSet = true;
-        _isDragging = true;
-        _aimPoint = _launcherSlot->getPosition();
+        _aim.isAimSet = true;
+        _aim.isDragging = true;
+        _aim.aimPoint = _launcherSlot->getPosition();
     } else if (pause && GameUtils::isTouchOnMe(p, pause, false)) {
         GameUtils::playSoundEffect(SE_INCHYPOP);
         pause->setColor(PRESSED_GREY);
-        _touchTarget = TAG_PAUSE_BUTTON;
-    } else if (p.y > _launchPoint.y + TOUCH_BEGAN_THRESHOLD * h) {
-        _aimPoint = p;
+        _aim.touchTarget = TAG_PAUSE_BUTTON;
+    } else if (p.y > _aim.launchPoint.y + TOUCH_BEGAN_THRESHOLD * h) {
+        _aim.aimPoint = p;
     }
     return true;
 }
 
 void PlayFieldLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (touch->getId() != _activeTouchId || _isFlying) return;
+    if (touch->getId() != _aim.activeTouchId || _flight.isFlying) return;
     engine::Vec2 p = toScene(touch->getLocation());
     const float reach = _rules.aimMoveThreshold * static_cast<float>(_eggHeight);
-    if (!_isDragging) {
-        if (p.y > _launchPoint.y + reach) _aimPoint = p;
+    if (!_aim.isDragging) {
+        if (p.y > _aim.launchPoint.y + reach) _aim.aimPoint = p;
         return;
     }
     engine::Sprite* egg = loadedEgg();
     if (!egg) return;
-    p.y = std::max(0.0f, std::min(p.y, _launchPoint.y - reach));
-    if (p.x > static_cast<float>(_aimMaxX))
-        p.x = static_cast<float>(_aimMaxX);
-    else if (p.x < static_cast<float>(_aimMinX))
-        p.x = static_cast<float>(_aimMinX);
-    const engine::Vec2 delta = p - _aimPoint;
+    p.y = std::max(0.0f, std::min(p.y, _aim.launchPoint.y - reach));
+    if (p.x > static_cast<float>(_aim.maxX))
+        p.x = static_cast<float>(_aim.maxX);
+    else if (p.x < static_cast<float>(_aim.minX))
+        p.x = static_cast<float>(_aim.minX);
+    const engine::Vec2 delta = p - _aim.aimPoint;
     egg->setPosition(egg->getPosition() + delta);
     if (_launcherSlot) _launcherSlot->setPosition(_launcherSlot->getPosition() + delta);
     if (_ropeAtEgg) _ropeAtEgg->setPosition(_ropeAtEgg->getPosition() + delta);
-    _isAimSet = true;
-    _aimPoint = p;
+    _aim.isAimSet = true;
+    _aim.aimPoint = p;
     if (_aimPointer) _aimPointer->setOpacity(0);
-    _isAiming = true;
-    _guideBounced = false;
-    _isGuideBusy = false;
-    _bouncePoint = {0, 0};
+    _aim.isAiming = true;
+    _aim.guideBounced = false;
+    _aim.isGuideBusy = false;
+    _aim.bouncePoint = {0, 0};
 }
 
 void PlayFieldLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    if (touch->getId() != _activeTouchId) return;
-    _activeTouchId = -1;
-    if (_touchTarget == TAG_PAUSE_BUTTON) {
+    if (touch->getId() != _aim.activeTouchId) return;
+    _aim.activeTouchId = -1;
+    if (_aim.touchTarget == TAG_PAUSE_BUTTON) {
         if (engine::Node* pause = getChildByTag(TAG_PAUSE_BUTTON)) pause->setColor(engine::Color3B::WHITE);
-        onPauseButtonReleased();
+        _mode.onPauseButtonReleased();
         return;
     }
     checkForShoot(toScene(touch->getLocation()));
 }
 
 void PlayFieldLayer::onTouchCancelled(engine::Touch* touch, engine::Event*) {
-    if (touch->getId() == _activeTouchId) _activeTouchId = -1;
+    if (touch->getId() == _aim.activeTouchId) _aim.activeTouchId = -1;
 }
 
 float PlayFieldLayer::aimSlope(float thresholdFactor) const {
-    const engine::Vec2& a = _aimPoint;
-    const engine::Vec2& l = _launchPoint;
+    const engine::Vec2& a = _aim.aimPoint;
+    const engine::Vec2& l = _aim.launchPoint;
     const bool pointing = a.y > l.y + thresholdFactor * static_cast<float>(_eggHeight);
     const float dx = std::trunc(pointing ? a.x - l.x : l.x - a.x);
     const float dy = std::trunc(pointing ? a.y - l.y : l.y - a.y);
     // An aim level with the launch point has no direction: an infinite slope would send the egg
     // nowhere (NaN positions), so the last direction stays.
-    if (dy == 0) return _shotSlope;
+    if (dy == 0) return _aim.shotSlope;
     return dx / dy;
 }
 
@@ -133,7 +132,7 @@ void PlayFieldLayer::onDraw(engine::Renderer& renderer, const engine::AffineTran
     engine::MatrixStack& stack = renderer.getMatrixStack();
     stack.push();
     stack.load(transform);
-    if (isPlayOver()) {
+    if (_mode.isPlayOver()) {
         if (_gun) _gun->setVisible(false);
         if (_ropeAtEgg) _ropeAtEgg->setVisible(false);
         if (_rules.hideLoadedEggWhenOver)
@@ -145,7 +144,7 @@ void PlayFieldLayer::onDraw(engine::Renderer& renderer, const engine::AffineTran
         stack.pop();
         return;
     }
-    if (!_isAiming || _isFlying) {
+    if (!_aim.isAiming || _flight.isFlying) {
         _ropeAtEgg->setVisible(false);
         drawBand(renderer, false);
         stack.pop();
@@ -154,24 +153,24 @@ void PlayFieldLayer::onDraw(engine::Renderer& renderer, const engine::AffineTran
     _ropeAtEgg->setVisible(true);
     const float threshold = _rules.aimMoveThreshold;
     const float k = aimSlope(threshold);
-    if (_aimPoint.y > _launchPoint.y + threshold * static_cast<float>(_eggHeight)) {
+    if (_aim.aimPoint.y > _aim.launchPoint.y + threshold * static_cast<float>(_eggHeight)) {
         pullLoadedEggAlongAim(k);
-        _isAimSet = true;
+        _aim.isAimSet = true;
     }
-    _shotSlope = k;
+    _aim.shotSlope = k;
     const float degrees = std::atan(k) * DEGREES_PER_RADIAN;
     _launcherSlot->setRotation(degrees);
     _ropeAtEgg->setRotation(degrees);
     drawBand(renderer, true);
-    if (!_isGuideBusy) drawGuide(renderer);
+    if (!_aim.isGuideBusy) drawGuide(renderer);
     stack.pop();
 }
 
 void PlayFieldLayer::pullLoadedEggAlongAim(float k) {
-    const engine::Vec2& l = _launchPoint;
+    const engine::Vec2& l = _aim.launchPoint;
     float t = std::trunc(0.75f * static_cast<float>(_eggHeight));
     float u = std::trunc(l.x - (l.y - t) * k);
-    const float maxX = static_cast<float>(_aimMaxX), minX = static_cast<float>(_aimMinX);
+    const float maxX = static_cast<float>(_aim.maxX), minX = static_cast<float>(_aim.minX);
     if ((u > maxX || u < minX) && k != 0) {
         u = u > maxX ? maxX : minX;
         t = std::trunc(l.y - (l.x - u) / k);
@@ -214,7 +213,7 @@ void PlayFieldLayer::drawBand(engine::Renderer& renderer, bool stretched) {
 void PlayFieldLayer::drawArrow(engine::Renderer& renderer, const engine::Vec2& p1, const engine::Vec2& p2,
                                const engine::Color4F& color) {
     if (!_aimPointer) return;
-    _aimPointer->setRotation(std::atan(_shotSlope) * DEGREES_PER_RADIAN);
+    _aimPointer->setRotation(std::atan(_aim.shotSlope) * DEGREES_PER_RADIAN);
     auto corner = [&](size_t i) {
         return _pointerPoints[i] ? convertToNodeSpace(_aimPointer->convertToWorldSpace(_pointerPoints[i]->getPosition()))
                                  : _aimPointer->getPosition();

@@ -89,8 +89,8 @@ void PlayFieldLayer::layOutPauseAndGun(const engine::Size& field, const engine::
     const engine::Size gunSize = _gun->getContentSize();
     _gun->setPosition(field.width / 2, gunSize.height / 2);
     addChild(_gun, -98, TAG_GUN);
-    _aimMinX = static_cast<int>(_gun->getPositionX() - 0.65f * gunSize.width);
-    _aimMaxX = static_cast<int>(_gun->getPositionX() + 0.65f * gunSize.width);
+    _aim.minX = static_cast<int>(_gun->getPositionX() - 0.65f * gunSize.width);
+    _aim.maxX = static_cast<int>(_gun->getPositionX() + 0.65f * gunSize.width);
 }
 
 void PlayFieldLayer::layOutWalls(const engine::Size& visible) {

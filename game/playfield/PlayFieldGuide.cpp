@@ -18,26 +18,26 @@ constexpr int MAX_GUIDE_WALKS = 64;
 
 void PlayFieldLayer::shootPointerBullet(const engine::Vec2& start, const engine::Vec2&) {
     _guideEggPositions.clear();
-    for (engine::Sprite* egg : _allEggs)
+    for (engine::Sprite* egg : _grid.all())
         if (!isLauncherEgg(egg)) _guideEggPositions.push_back(egg->getPosition());
     GuideWalkInput in;
     in.start = start;
-    in.slope = _shotSlope;
+    in.slope = _aim.shotSlope;
     in.step = 0.25f * static_cast<float>(_eggHeight);
     in.wallMargin = _eggSpan;
     in.fieldWidth = _screenSize.width;
     in.gridY = gridY();
     in.hitDistance = static_cast<double>(_rules.guideHitFactor) * _collisionDiameter;
-    in.ceilingY = guideCeilingY();
+    in.ceilingY = _mode.guideCeilingY();
     const GuideWalkResult walk = walkGuide(in, _guideEggPositions);
     switch (walk.end) {
         case GuideWalkResult::End::WALL:
-            _bouncePoint = walk.point;
-            _guideBounced = true;
+            _aim.bouncePoint = walk.point;
+            _aim.guideBounced = true;
             break;
         case GuideWalkResult::End::EGG:
             if (_aimPointer) _aimPointer->setPosition(_rules.pointerAtPreviousStep ? walk.previous : walk.point);
-            _pointerShown = true;
+            _aim.pointerShown = true;
             break;
         case GuideWalkResult::End::CEILING:
             // Nothing met: the arrow points at the top; this is no aim at an egg yet.
@@ -47,40 +47,40 @@ void PlayFieldLayer::shootPointerBullet(const engine::Vec2& start, const engine:
 }
 
 void PlayFieldLayer::drawGuide(engine::Renderer& renderer) {
-    _isGuideBusy = true;
+    _aim.isGuideBusy = true;
     engine::Vec2 s = _launcherSlot->getPosition();
     const float quarterW = 0.25f * static_cast<float>(_eggWidth);
     int n = 0;
     bool longGuide = false;
     do {
-        _bouncePoint = {0, 0};
-        _guideBounced = false;
+        _aim.bouncePoint = {0, 0};
+        _aim.guideBounced = false;
         ++n;
         shootPointerBullet(s, s);
-        const bool drawn = _pointerShown;
-        longGuide = _rules.guideAlwaysBounces || isLightBonusRunning();
-        if (_guideBounced) {
+        const bool drawn = _aim.pointerShown;
+        longGuide = _rules.guideAlwaysBounces || _mode.isLightBonusRunning();
+        if (_aim.guideBounced) {
             const bool follow = longGuide && (_rules.guideAlwaysBounces || n <= LONG_GUIDE_SEGMENTS) &&
                                 n < MAX_GUIDE_WALKS;
             if (follow) {
-                const engine::Vec2 b = _bouncePoint;
+                const engine::Vec2 b = _aim.bouncePoint;
                 if (drawn) {
                     const std::array<engine::Vec2, 4> segment{
                         {{s.x + quarterW, s.y}, {s.x - quarterW, s.y}, {b.x - quarterW, b.y}, {b.x + quarterW, b.y}}};
                     engine::DrawPrimitives::drawSolidPoly(renderer, segment, _rules.longGuideColor);
                 }
                 s = b;
-                _shotSlope = -_shotSlope;
+                _aim.shotSlope = -_aim.shotSlope;
                 continue;
             }
-            if (_aimPointer) _aimPointer->setPosition(_bouncePoint);
-            _guideBounced = false;
+            if (_aimPointer) _aimPointer->setPosition(_aim.bouncePoint);
+            _aim.guideBounced = false;
             // The bounce point of a guide that stops at the wall carries the plain arrow.
             longGuide = _rules.guideAlwaysBounces;
         }
         if (drawn)
             drawArrow(renderer, {s.x - quarterW, s.y}, {s.x + quarterW, s.y},
                       longGuide ? _rules.longGuideColor : PLAIN_GUIDE_COLOR);
-    } while (_guideBounced);
-    _isGuideBusy = false;
+    } while (_aim.guideBounced);
+    _aim.isGuideBusy = false;
 }

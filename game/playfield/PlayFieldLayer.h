@@ -14,7 +14,13 @@
 #include "engine/core/RefVector.h"
 #include "engine/core/Vec2.h"
 #include "game/app/GameEnums.h"
+#include "game/playfield/AimState.h"
+#include "game/playfield/EggGrid.h"
+#include "game/playfield/FlightState.h"
 #include "game/playfield/HowToPlayHold.h"
+#include "game/playfield/PlayFieldView.h"
+#include "game/playfield/PlayMode.h"
+#include "game/playfield/PlayRules.h"
 #include "game/scenes/base/GameBaseLayer.h"
 
 namespace engine {
@@ -27,84 +33,27 @@ class SpriteBatchNode;
 class Touch;
 }  // namespace engine
 
-class AutoPlayer;
-
-using EggList = engine::RefVector<engine::Sprite>;
-
-// The numbers and switches in which the two play modes differ inside the shared mechanics. The
-// defaults are the Classic mode's; the Time Trial scene overwrites the fields it needs in its
-// constructor (each field says what the Time Trial value is and why it differs).
-struct PlayRules {
-    // Time Trial: every colour equally likely (a level must be clearable, no colour is rarer);
-    // also the dynamite level (1/3 each) and its visibility roll use whole 31-bit draws.
-    bool uniformColorDraw = false;
-    // Half the contact diameter in egg widths. Time Trial 0.45: shots slip through tighter gaps.
-    float collisionFactor = 0.5f;
-    // Classic grid eggs carry a hidden rest mark so that a shaking egg still snaps by its place.
-    // Time Trial eggs never shake: false.
-    bool restMarks = true;
-    // Classic keeps the top and anchor lines on whole units. Time Trial keeps fractions: false.
-    bool integerGridLines = true;
-    // Pointing threshold of a touch move and of the frame's aim, and the drag clamp below the
-    // launch point, in egg heights. Time Trial 0.5 (its launch point sits lower).
-    float aimMoveThreshold = 0.25f;
-    // Scene tags of the launcher slot and of the band's pad. Time Trial 18 and 19.
-    int slotTag = 21;
-    int padTag = 22;
-    // Action tags of the character's bobbing and pick-up. Time Trial 16 and 17.
-    int bobbingTag = 19;
-    int pickupTag = 20;
-    // The first next egg of a Classic game carries a light bonus. Time Trial: false.
-    bool lightOnSecondEgg = true;
-    // Time Trial: the guide follows every bounce, in the long colour, and its walk turns the
-    // slope itself at each wall.
-    bool guideAlwaysBounces = false;
-    // The guide stops this many contact diameters from an egg. Time Trial 1.0.
-    float guideHitFactor = 1.1f;
-    // Time Trial: the pointer sits at the step before the contact (it looks less inside the egg).
-    bool pointerAtPreviousStep = false;
-    // The arrow's tip above the pointer's centre, in egg heights. Time Trial 0.75.
-    float arrowTipFactor = 0.5f;
-    // Guide colour while the long guide shows. Time Trial alpha 0.25.
-    engine::Color4F longGuideColor{0.607843f, 0.24f, 0.016f, 0.1f};
-    // Time Trial tests one more sub-step point (f = 0.05) before the full step.
-    bool extraSubStep = false;
-    // After a bounce the upper cells are tried first when the contact is this many egg heights
-    // above the touched egg. Time Trial 0 (its grid does not sink, shots from a wall land higher).
-    float upperCellMargin = 0.75f;
-    // Eggs within this many egg heights of the touched egg block snap cells. Time Trial 1.2.
-    float blockRadiusFactor = 1.3f;
-    // Time Trial: hidden eggs (its invisible ceiling row) block snap cells too.
-    bool blockingIncludesHidden = false;
-    // Time Trial: only fully opaque visible eggs join a breaking group (the ceiling never breaks).
-    bool joinOnlyOpaque = false;
-    // Time Trial: a group takes eggs at exactly the neighbour distance (≤ instead of <).
-    bool joinAtNeighbourDistance = false;
-    // Time Trial also hides the loaded egg once the field is finished.
-    bool hideLoadedEggWhenOver = false;
-};
 
 // The play field shared by both play scenes: the egg grid and its lists, aiming with the band and
 // the trajectory guide, the launcher queue, the flight and snapping of a shot, matching, dropping
-// and the Classic score. `EndlessScene` and `TimeTrialScene` derive from it and fill the hooks
-// (protected virtuals below) with what only their mode does; the shared operations are written
-// here once.
+// and the Classic score. `EndlessScene` and `TimeTrialScene` derive from it and implement
+// `PlayMode`, which the field calls for what only their mode does; the shared operations are
+// written here once.
 //
 // Coordinates: grid eggs are children of `_eggBatch`, which moves as a whole (grid coordinates);
 // launcher eggs and the egg in flight are children of `_queueBatch`, which stays at the origin,
-// so their positions are the scene's own. An egg's colour code, −(colour + 10), is the z-order of
-// its first child, the dynamite marker. The eggs of `_allEggs` and the colour lists are retained
-// by those lists.
+// so their positions are the scene's own. The lists of eggs in play are `_grid` (EggGrid); an egg's
+// colour code is written on the sprite itself (EggCode).
 //
 // Members the scene's own layout must set before `initAllEggs`: `_skill`, `_screenSize`,
-// `_gridBaseY`, `_gunLineY`, `_gun`, `_character`, `_nextEggSign`, `_aimMinX`, `_aimMaxX` and
+// `_gridBaseY`, `_gunLineY`, `_gun`, `_character`, `_nextEggSign`, `_aim.minX`, `_aim.maxX` and
 // `_eggSerial` (the number of eggs to lay out). Do not redeclare any member of this class in a
 // subclass: the shared code would read the base's copy.
 class PlayFieldLayer : public GameBaseLayer {
 public:
-    static constexpr int COLOR_COUNT_MAX = 17;
-    static constexpr int NO_COLOR = -30;
-    static constexpr int BOMB_OPACITY = 254;
+    static constexpr int COLOR_COUNT_MAX = eggcode::COLOR_COUNT_MAX;
+    static constexpr int NO_COLOR = eggcode::NO_COLOR;
+    static constexpr int BOMB_OPACITY = eggcode::BOMB_OPACITY;
     static constexpr int TAG_BONUS_CHILD = 5;
     static constexpr int TAG_REST_MARK = 6;
     static constexpr int TAG_AIM_POINTER = 6;
@@ -129,32 +78,32 @@ public:
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
 
     // Everything in play that lives in the play field: the members (named without the leading
-    // underscore), `eggs` (every egg of `_allEggs` in order) and `queue` (serials of the launcher,
+    // underscore), `eggs` (every egg in play in order) and `queue` (serials of the launcher,
     // 0 for a bomb). Subclasses add their own members and call this first.
     virtual void dumpPlayState(Json::Value& play) const;
 
-    // True when the lists agree with the scene graph: every egg in play is in `_allEggs` once and
-    // in exactly the colour list of its code, the launcher eggs are exactly `_bulletEggs`, and no
-    // list or pointer of the play field holds an egg that left play. `why` gets the first fault.
+    // True when the grid's lists agree with the batches, the launcher queue, the break list and
+    // the shot (EggGrid::checkInvariants); always once the play is over. `why` gets the first fault.
     bool checkInvariants(std::string* why) const;
 
     // Read access for tests, the driver and the autoplayer.
-    const EggList& getAllEggs() const { return _allEggs; }
+    const EggList& getAllEggs() const { return _grid.all(); }
     const EggList& getBulletEggs() const { return _bulletEggs; }
-    bool isFlying() const { return _isFlying; }
+    bool isFlying() const { return _flight.isFlying; }
     bool isTouchEnabled() const;
     // Where shots start, and how far above it a touch must be to point the aim (scene units).
-    engine::Vec2 getLaunchPoint() const { return _launchPoint; }
+    engine::Vec2 getLaunchPoint() const { return _aim.launchPoint; }
     float getPointingHeight() const { return _rules.aimMoveThreshold * static_cast<float>(_eggHeight); }
-    float getShotSlope() const { return _shotSlope; }
+    float getShotSlope() const { return _aim.shotSlope; }
     const engine::Size& getScreenSize() const { return _screenSize; }
+    // What the autoplayer reads of the field.
+    PlayFieldView view() const;
     // The first-game guide over this field, while it holds the field still (else null).
     HowToPlayLayer* getHowToPlay() const { return _howToPlayHold.getGuide(); }
 
 protected:
-    friend class AutoPlayer;
-
-    PlayFieldLayer();
+    // The scene deriving from this field and answering for its mode.
+    explicit PlayFieldLayer(PlayMode* mode) : _mode(*mode) {}
 
     // A new scene holding the play layer (when there is one), scaled by the content scale and
     // shifted by the layer adjustment as both play scenes are.
@@ -179,8 +128,7 @@ protected:
     void addOneChild(engine::Sprite* egg);
     void addEggIntoOneColorStyleArray(engine::Sprite* egg, int code);
     void removeEggFromOneColorStyleArray(engine::Sprite* egg, int code);
-    EggList& getOneColorArrEgg(int code);
-    const EggList& getOneColorArrEgg(int code) const;
+    const EggList& getOneColorArrEgg(int code) const { return _grid.ofCode(code); }
     void addOneDynomite(engine::Sprite* egg, int code, bool hide);
     void dynomiteAnimation(engine::Sprite* marker);
     // A colour 1 … `_colorCount` by the mode's draw.
@@ -193,7 +141,7 @@ protected:
     float columnX(int row, int column) const;
     // Shows and animates a hidden marker with the grid egg's chance.
     void rollDynamiteMarker(engine::Sprite* marker);
-    // Takes an egg out of play: its batch, its colour list, the subclass's lists, `_allEggs`.
+    // Takes an egg out of play: its batch, the grid's lists, the subclass's lists.
     void removeEggFromPlay(engine::Sprite* egg);
 
     // ---- Aiming and the trajectory guide ------------------------------------------------------
@@ -287,103 +235,30 @@ protected:
     void scoreCaculating();
     void showComboCalloutForChain();
 
-    // ---- Hooks: operations the Classic scene provides (neutral defaults) ------------------------
-    // Lays the bolt's hidden backdrop; called at the end of `initAllEggs`.
-    virtual void initBolt() {}
-    // Gives one egg of a new row the pending bonus picture, if a bonus is pending.
-    virtual void addOneBonus(engine::Sprite* egg) {}
-    // true: restart the grid's descent from where it is; false: stop the grid's actions.
-    virtual void ballsMovingDown(bool restart) {}
-    // The flight step's test against the bird; true when the bird was hit (the flight is over and
-    // the scene has already taken the egg out of play and rewarded the hit).
-    virtual bool isCollisionWithBird() { return false; }
-    // Whether the light bonus runs; clears the scene's light-bonus flag once its time is over.
-    virtual bool isLightBonusRunning() { return false; }
-    // Game over (Classic) or field finished (Time Trial): the launcher is hidden, nothing drawn.
-    virtual bool isPlayOver() const { return false; }
-    // The grid is pushed up or the bolt flashes (Classic), or the grid moves (Time Trial): no
-    // shot is fired and a flying egg waits.
-    virtual bool isFieldBusy() const { return false; }
-    // Time Trial: once the field is finished a release fires nothing.
-    virtual bool isShootingClosed() const { return false; }
-    // The release of a touch that began on the pause button: push the pause scene.
-    virtual void onPauseButtonReleased() {}
-    // Hides the combo bubble and its text (a new shot was fired).
-    virtual void hideComboCallout() {}
-    // Shows the combo bubble with the text.
-    virtual void showComboCallout(const char* text) {}
-    // Shows `_score` in the header, the shot's points at `_scoreGainPos` at full opacity, and
-    // restarts the points' fade.
-    virtual void updateScoreHud(long points) {}
-    // The ninth shot of a chain: schedule the bolt's control callback every 0.05 s.
-    virtual void startBolt() {}
-    // Before an egg that breaks or falls is removed: release a baby if it is shaking.
-    virtual void hatchBabyIfShaking(engine::Sprite* egg) {}
-    // Before an egg that breaks or falls is removed: record its bonus picture's effect.
-    virtual void chkForDestroyBonus(engine::Sprite* egg) {}
-    // A fire burst at a scene point where an egg with a visible marker broke.
-    virtual void eggExplosionAnimation(const engine::Vec2& scenePoint) {}
-    // Shards for the eggs that throw one (they are still sprites with their children).
-    virtual void runEffectForBrokenEggs(const EggList& eggs) {}
-    // An egg leaves play: drop one reference of it from the subclass's own lists (Classic: the
-    // eggs below the game-over line; Time Trial: the eggs next to the broken group).
-    virtual void onEggLeftPlay(engine::Sprite* egg) {}
-    // A fired bomb landed at `p` (the aim pointer's position): the bomb explosion and a push-up
-    // of three rows.
-    virtual void onBombLanded(const engine::Vec2& p) {}
-    // After a scoring egg shot: a pending "up" bonus lifts the grid five rows (with its sound).
-    virtual void applyUpBonus() {}
-
-    // ---- Hooks: where the Time Trial scene differs (Classic defaults) ---------------------------
-    // Before the lay-out: the difficulty's colour count and dynamite chance (kept with `keep`).
-    virtual void prepareLayout(bool keep);
-    // After the first egg gave the sizes (Time Trial moves its base line and final line).
-    virtual void onFirstEggMeasured() {}
-    // y of a laid-out row's centres.
-    virtual float layoutRowY(int row) const;
-    // Where shots start from and the aim is measured from.
-    virtual engine::Vec2 computeLaunchPoint() const;
-    // The egg just chosen to fire (Time Trial deals its colour again).
-    virtual void onEggFired(engine::Sprite* egg) {}
-    // The colour of a new spare egg (Time Trial: from the colours still on the field).
-    virtual int drawSpareEggColor() { return drawEggColor(); }
-    // The screen line a flying egg must pass before it can touch anything.
-    virtual float launchLineY() const { return _gunLineY; }
-    // A guide walk or a flight that meets nothing ends at this scene y.
-    virtual float guideCeilingY() const { return _screenSize.height; }
-    // The flying egg touched the grid (Time Trial counts it back onto the field).
-    virtual void onShotTouched() {}
-    // Asked for each egg the contact test passes without touching; true when the mode has itself
-    // placed the flying egg (Time Trial: into a gap of the top visible row) and settled it.
-    virtual bool placeAboveTopRow() { return false; }
-    // After the snap with the lowest screen y among the eggs scanned for blocking.
-    virtual void onEggSnapped(engine::Sprite* egg, float lowestScannedScreenY) {}
-    // Eggs at or above this screen y never break or start a drop.
-    virtual float breakTopLimitY() const { return _screenSize.height - _eggHeight; }
-    // Before the listed eggs break (Time Trial collects the eggs around them).
-    virtual void onBeforeBreak() {}
-    // Whether an egg starts a search for an unsupported group.
-    virtual bool isDropStart(engine::Sprite* egg) const;
-    // Dropped eggs counted (Time Trial keeps a statistic).
-    virtual void onEggsDropped(int count) {}
-    // A row the mode lays as its ceiling (Time Trial: the level's last, hidden row).
-    virtual bool isCeilingRow(int row) const { return false; }
-    // Screen y above which an egg that already throws a drop shard stops the later dropped eggs
-    // from throwing theirs (Time Trial: the final line, above it a shard would fly unseen).
-    virtual float dropShardTopY() const;
-    // A shot that broke fewer than three eggs and was no bomb.
-    virtual void onShotMissed();
-    // The end of a scoring shot, after breaking and dropping: chain, score, sound, call-out.
-    virtual void onShotScored(bool bomb);
+    // ---- Shared rules a mode's answers may use (PlayMode) -------------------------------------
+    // The difficulty's colour count and dynamite chance (kept with `keep`).
+    void chooseColorsBySkill(bool keep);
+    // y of a laid-out row's centres: row pitches above the base line.
+    float rowYAboveBase(int row) const;
+    // Half an egg below the gun line, under the gun.
+    engine::Vec2 launchPointUnderGun() const;
+    // The top band: eggs at or above it never break.
+    float topBandY() const { return _screenSize.height - _eggHeight; }
+    // An egg that neither hangs from the top nor has an egg above it to hold on to.
+    bool hangsWithoutHold(engine::Sprite* egg) const;
+    // A miss ends the chain.
+    void endChain();
+    // A scoring shot: chain, score, sound, call-out.
+    void scoreChainShot(bool bomb);
 
     // ---- Members: grid (lists hold references) -------------------------------------------------
+    PlayMode& _mode;
     PlayRules _rules;
     GameSkills _skill = SKILL_EASY;
     engine::Size _screenSize;
     engine::SpriteBatchNode* _eggBatch = nullptr;
     engine::SpriteBatchNode* _queueBatch = nullptr;
-    EggList _allEggs;
-    std::array<EggList, COLOR_COUNT_MAX> _colorEggLists;
+    EggGrid _grid;
     int _eggSerial = 0;
     int _eggsPerRow = 10;
     int _rowsLaid = 0;
@@ -406,45 +281,20 @@ protected:
     float _gunLineY = 0;
 
     // ---- Members: aiming ----------------------------------------------------------------------
-    engine::EventListenerTouchOneByOne* _touchListener = nullptr;
-    int _touchTarget = 25;
-    engine::Vec2 _aimPoint;
-    engine::Vec2 _launchPoint;
-    int _aimMinX = 0;
-    int _aimMaxX = 0;
-    float _shotSlope = 0;
-    bool _isAimSet = false;
-    bool _isDragging = false;
-    bool _isAiming = false;
-    bool _isGuideBusy = false;
-    bool _guideBounced = false;
-    engine::Vec2 _bouncePoint;
-    bool _pointerShown = false;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
+    AimState _aim;
     engine::Sprite* _launcherSlot = nullptr;
     std::array<engine::Sprite*, 10> _ropePoints{};
     engine::Sprite* _ropeAtEgg = nullptr;
     engine::Sprite* _aimPointer = nullptr;
     std::array<engine::Sprite*, 5> _pointerPoints{};
     engine::Sprite* _gun = nullptr;
-    // The finger that owns the current touch; the others are taken and ignored.
-    int _activeTouchId = -1;
 
     // ---- Members: queue and flight -------------------------------------------------------------
     EggList _bulletEggs;
-    engine::Sprite* _flyingEgg = nullptr;  // retained while set
-    bool _isFlying = false;
+    FlightState _flight;
     engine::Sprite* _character = nullptr;
     engine::Sprite* _nextEggSign = nullptr;
-    bool _hasLanded = false;
-    bool _hasTouched = false;
-    bool _bouncedThisStep = false;
-    bool _wallArmed = true;
-    int _lastWall = 1;
-    engine::Vec2 _wallHitPoint;
-    engine::Vec2 _probeEnd;
-    engine::Vec2 _contactPoint;
-    engine::Sprite* _hitEgg = nullptr;  // retained while set
-    int _bombColor = NO_COLOR;
 
     // ---- Members: matching and score -----------------------------------------------------------
     EggList _destroyList;
@@ -461,17 +311,6 @@ protected:
     HowToPlayHold _howToPlayHold;
 
 private:
-    void setFlyingEgg(engine::Sprite* egg);
-    void setHitEgg(engine::Sprite* egg);
     // Grid positions of the eggs the guide can meet, refilled each frame without allocating.
     std::vector<engine::Vec2> _guideEggPositions;
 };
-
-// An egg's colour code (the z-order of its first child), or `PlayFieldLayer::NO_COLOR` when it
-// has no marker (a bomb).
-int eggColorCode(const engine::Node* egg);
-// Colour 1 … 17 of a code −11 … −27, else 0.
-int colorOfCode(int code);
-bool isBomb(const engine::Node* node);
-// The dynamite marker, or null.
-engine::Sprite* dynamiteMarker(const engine::Node* egg);

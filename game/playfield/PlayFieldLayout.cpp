@@ -33,18 +33,18 @@ void PlayFieldLayer::initAllEggs(bool keep) {
     addChild(_queueBatch, QUEUE_BATCH_Z);
 
     initEggsFromPlist(keep);
-    if (!_allEggs.empty()) {
-        const float lastY = _allEggs.back()->getPositionY();
+    if (!_grid.empty()) {
+        const float lastY = _grid.all().back()->getPositionY();
         _topEggY = _rules.integerGridLines ? std::trunc(lastY) : lastY;
         _rowAddLineY = static_cast<int>(lastY);
     }
     initBullets();
-    initBolt();
+    _mode.initBolt();
     _descentDistance = 10.0f * static_cast<float>(_eggHeight);
     _descentDuration = 100;
 }
 
-void PlayFieldLayer::prepareLayout(bool keep) {
+void PlayFieldLayer::chooseColorsBySkill(bool keep) {
     if (keep) return;
     switch (_skill) {
         case SKILL_EASY:
@@ -62,7 +62,7 @@ void PlayFieldLayer::prepareLayout(bool keep) {
     }
 }
 
-float PlayFieldLayer::layoutRowY(int row) const {
+float PlayFieldLayer::rowYAboveBase(int row) const {
     const float h = static_cast<float>(_eggHeight);
     return _gridBaseY + 0.5f * h + static_cast<float>(row) * ROW_PITCH * h;
 }
@@ -77,27 +77,26 @@ void PlayFieldLayer::initEggsFromPlist(bool keep) {
     _eggWidth = 0;
     _eggHeight = 0;
     _rowsLaid = 0;
-    prepareLayout(keep);
+    _mode.prepareLayout(keep);
     const int count = _eggSerial;
     int column = 0;
     for (int serial = 1; serial <= count; ++serial) {
         const int color = drawEggColor();
         engine::Sprite* egg = engine::Sprite::createWithSpriteFrameName(format("egg%i.png", color));
         if (!egg) continue;  // the frame cache logged it; a missing picture must not break the lists
-        const int code = -(color + 10);
+        const int code = eggcode::codeOfColor(color);
         _eggBatch->addChild(egg, -serial, serial);
-        _allEggs.pushBack(egg);
-        addEggIntoOneColorStyleArray(egg, code);
+        _grid.add(egg, code);
         if (serial == 1) {
             _eggSize = egg->getContentSize();
             _eggWidth = static_cast<int>(_eggSize.width);
             _eggHeight = static_cast<int>(_eggSize.height);
             _eggSpan = _eggSize.width;
             _collisionDiameter = 2 * (static_cast<float>(_eggWidth) * _rules.collisionFactor);
-            onFirstEggMeasured();
+            _mode.onFirstEggMeasured();
         }
         if (_gridLeftX == 0) _gridLeftX = 1.1f * static_cast<float>(_eggWidth);
-        const engine::Vec2 position{columnX(_rowsLaid, column), layoutRowY(_rowsLaid)};
+        const engine::Vec2 position{columnX(_rowsLaid, column), _mode.layoutRowY(_rowsLaid)};
         egg->setPosition(position);
         if (serial == 1) _anchorLineY = _rules.integerGridLines ? std::trunc(position.y) : position.y;
         addOneDynomite(egg, code, false);
@@ -116,14 +115,14 @@ void PlayFieldLayer::initEggsFromPlist(bool keep) {
 void PlayFieldLayer::addOneRow() {
     const int bonusColumn = static_cast<int>(playfield::unitRandom() * 10 + 0.5f);
     layOneRow(1, bonusColumn);
-    ballsMovingDown(true);
+    _mode.ballsMovingDown(true);
 }
 
 void PlayFieldLayer::addOneRow(int k) { layOneRow(k, -1); }
 
 void PlayFieldLayer::layOneRow(int k, int bonusColumn) {
     const int row = _rowsLaid;
-    const bool ceiling = isCeilingRow(row);
+    const bool ceiling = _mode.isCeilingRow(row);
     const int count = ceiling ? CEILING_ROW_EGGS : rowLength(row, _eggsPerRow);
     // The ceiling row reaches one egg further out on each side, so that it holds every column.
     const float shift = ceiling ? static_cast<float>(_eggWidth) : 0.0f;
@@ -133,7 +132,7 @@ void PlayFieldLayer::layOneRow(int k, int bonusColumn) {
         if (!egg) continue;
         const int serial = ++_eggSerial;
         addGridEgg(egg, serial, {std::trunc(columnX(row, column) - shift), y});
-        if (column == bonusColumn) addOneBonus(egg);
+        if (column == bonusColumn) _mode.addOneBonus(egg);
         if (ceiling) {
             egg->setOpacity(0);
             egg->setVisible(false);
@@ -146,14 +145,13 @@ void PlayFieldLayer::layOneRow(int k, int bonusColumn) {
 engine::Sprite* PlayFieldLayer::makeEgg(int color, bool hideMarker) {
     engine::Sprite* egg = engine::Sprite::createWithSpriteFrameName(format("egg%i.png", color));
     if (!egg) return nullptr;
-    addOneDynomite(egg, -(color + 10), hideMarker);
+    addOneDynomite(egg, eggcode::codeOfColor(color), hideMarker);
     return egg;
 }
 
 void PlayFieldLayer::addGridEgg(engine::Sprite* egg, int serial, const engine::Vec2& position) {
     _eggBatch->addChild(egg, -serial, serial);
-    _allEggs.pushBack(egg);
-    addEggIntoOneColorStyleArray(egg, eggColorCode(egg));
+    _grid.add(egg);
     egg->setPosition(position);
 }
 
@@ -165,27 +163,10 @@ void PlayFieldLayer::addOneChild(engine::Sprite* egg) {
     mark->setVisible(false);
 }
 
-void PlayFieldLayer::addEggIntoOneColorStyleArray(engine::Sprite* egg, int code) {
-    if (colorOfCode(code) == 0 || !egg) return;
-    _colorEggLists[static_cast<size_t>(-11 - code)].pushBack(egg);
-}
+void PlayFieldLayer::addEggIntoOneColorStyleArray(engine::Sprite* egg, int code) { _grid.addToColorList(egg, code); }
 
 void PlayFieldLayer::removeEggFromOneColorStyleArray(engine::Sprite* egg, int code) {
-    if (colorOfCode(code) == 0) return;
-    _colorEggLists[static_cast<size_t>(-11 - code)].eraseObject(egg);
-}
-
-EggList& PlayFieldLayer::getOneColorArrEgg(int code) {
-    static EggList none;
-    none.clear();  // a caller may have filled the shared empty list
-    if (colorOfCode(code) == 0) return none;
-    return _colorEggLists[static_cast<size_t>(-11 - code)];
-}
-
-const EggList& PlayFieldLayer::getOneColorArrEgg(int code) const {
-    static const EggList none;
-    if (colorOfCode(code) == 0) return none;
-    return _colorEggLists[static_cast<size_t>(-11 - code)];
+    _grid.removeFromColorList(egg, code);
 }
 
 int PlayFieldLayer::drawEggColor() {
@@ -247,7 +228,6 @@ void PlayFieldLayer::dynomiteAnimation(engine::Sprite* marker) {
 void PlayFieldLayer::removeEggFromPlay(engine::Sprite* egg) {
     engine::RefPtr<engine::Sprite> keep(egg);
     if (egg->getParent()) egg->removeFromParentAndCleanup(false);
-    removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
-    onEggLeftPlay(egg);
-    _allEggs.eraseObject(egg);
+    _grid.remove(egg);
+    _mode.onEggLeftPlay(egg);
 }

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -36,20 +35,20 @@ bool allAtOrBelow(const EggList& eggs, float gridTopY) {
 
 void PlayFieldLayer::destroyBalls() {
     _destroyList.clear();
-    engine::Sprite* fired = _flyingEgg;
+    engine::Sprite* fired = _flight.egg.get();
     // The fired egg must still be in play (a game over may have ended it meanwhile).
     if (!fired) return;
     const bool bomb = isBomb(fired);
-    if (!bomb && !_allEggs.contains(fired)) return;
+    if (!bomb && !_grid.contains(fired)) return;
     const float grid = gridY();
-    const float topLimit = breakTopLimitY();
+    const float topLimit = _mode.breakTopLimitY();
     int code;
     if (bomb) {
-        code = _bombColor;
-        for (engine::Sprite* egg : _allEggs) {
+        code = _flight.bombColor;
+        for (engine::Sprite* egg : _grid.all()) {
             if (egg == fired || isLauncherEgg(egg) || _destroyList.contains(egg)) continue;
             if (egg->getPositionY() + grid >= topLimit) continue;
-            if (egg->getPosition().distance(_probeEnd) < _blastRadius) _destroyList.pushBack(egg);
+            if (egg->getPosition().distance(_flight.probeEnd) < _blastRadius) _destroyList.pushBack(egg);
         }
         removeChildByTag(TAG_LOADED_BOMB, true);
     } else {
@@ -57,7 +56,7 @@ void PlayFieldLayer::destroyBalls() {
         code = eggColorCode(fired);
     }
     if (colorOfCode(code) != 0) {
-        const EggList snapshot = getOneColorArrEgg(code);
+        const EggList snapshot = _grid.ofCode(code);
         std::vector<engine::Vec2> places, seeds;
         const std::unique_ptr<bool[]> eligible(new bool[snapshot.size() + 1]);
         places.reserve(snapshot.size());
@@ -81,17 +80,17 @@ void PlayFieldLayer::destroyBalls() {
 void PlayFieldLayer::executeDestroyBalls(bool bomb) {
     const size_t n = _destroyList.size();
     if (n < 3 && !bomb) {
-        onShotMissed();
+        _mode.onShotMissed();
         return;
     }
-    const engine::Vec2 p = _aimPointer ? _aimPointer->getPosition() : _probeEnd;
+    const engine::Vec2 p = _aimPointer ? _aimPointer->getPosition() : _flight.probeEnd;
     _scoreGainPos = p;
     _shotEggCount = static_cast<int>(n);
-    onBeforeBreak();
+    _mode.onBeforeBreak();
     const float highest = breakListedEggs(_rules.integerGridLines ? 0.0f : -1000000.0f);
     _anchorLineY = std::max(_anchorLineY, highest);
     dropUnderBalls(p);
-    onShotScored(bomb);
+    _mode.onShotScored(bomb);
 }
 
 float PlayFieldLayer::breakListedEggs(float highest) {
@@ -101,27 +100,24 @@ float PlayFieldLayer::breakListedEggs(float highest) {
     EggList throwers;
     for (size_t i = 0; i < _destroyList.size(); ++i) {
         engine::Sprite* egg = _destroyList.at(i);
-        hatchBabyIfShaking(egg);
+        _mode.hatchBabyIfShaking(egg);
         const float y = _rules.integerGridLines ? std::trunc(egg->getPositionY()) : egg->getPositionY();
         highest = std::max(highest, y);
         engine::Sprite* marker = dynamiteMarker(egg);
         if (marker && marker->isVisible() && bursts < MAX_FIRE_BURSTS) {
-            eggExplosionAnimation({egg->getPositionX(), egg->getPositionY() + grid});
+            _mode.eggExplosionAnimation({egg->getPositionX(), egg->getPositionY() + grid});
             ++bursts;
         }
-        chkForDestroyBonus(egg);
-        if (egg->getParent()) egg->removeFromParentAndCleanup(false);
-        removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
-        onEggLeftPlay(egg);
+        _mode.chkForDestroyBonus(egg);
+        removeEggFromPlay(egg);  // the break list still holds it for its shard
         const size_t thrown = throwers.size();
         const bool throws = thrown < SURE_SHARDS || (thrown < MAX_BREAK_SHARDS && farFromAll(egg, throwers, 3 * h));
         if (throws)
             throwers.pushBack(egg);
         else
             egg->removeAllChildrenWithCleanup(true);
-        _allEggs.eraseObject(egg);
     }
-    runEffectForBrokenEggs(throwers);
+    _mode.runEffectForBrokenEggs(throwers);
     _destroyList.clear();
     return highest;
 }
@@ -130,7 +126,7 @@ bool PlayFieldLayer::chkHaveAnchorForBall(engine::Sprite* egg) const {
     const float w = static_cast<float>(_eggWidth), h = static_cast<float>(_eggHeight);
     const engine::Vec2 upLeft{egg->getPositionX() - 0.5f * w, egg->getPositionY() + 0.9f * h};
     const engine::Vec2 upRight{egg->getPositionX() + 0.5f * w, egg->getPositionY() + 0.9f * h};
-    for (engine::Sprite* other : _allEggs) {
+    for (engine::Sprite* other : _grid.all()) {
         // Launcher eggs sit in scene coordinates; their boxes say nothing about the grid.
         if (other == egg || isLauncherEgg(other)) continue;
         const engine::Rect box = other->getBoundingBox();
@@ -139,9 +135,7 @@ bool PlayFieldLayer::chkHaveAnchorForBall(engine::Sprite* egg) const {
     return false;
 }
 
-float PlayFieldLayer::dropShardTopY() const { return std::numeric_limits<float>::max(); }
-
-bool PlayFieldLayer::isDropStart(engine::Sprite* egg) const {
+bool PlayFieldLayer::hangsWithoutHold(engine::Sprite* egg) const {
     const double h = _eggHeight;
     const bool hangsFromTop = egg->getPositionY() + gridY() > _screenSize.height - h &&
                               static_cast<double>(egg->getPositionY()) > _anchorLineY - 0.5 * h;
@@ -157,7 +151,7 @@ void PlayFieldLayer::growDropGroup(engine::Sprite* start, const std::vector<engi
     float top = std::trunc(start->getPositionY());
     for (int pass = 0; pass < MAX_DROP_PASSES; ++pass) {
         bool added = false;
-        for (engine::Sprite* other : _allEggs) {
+        for (engine::Sprite* other : _grid.all()) {
             if (isLauncherEgg(other) || other->getPositionY() > lowest) continue;
             if (std::find(group.begin(), group.end(), other) != group.end()) continue;
             if (std::find(dropped.begin(), dropped.end(), other) != dropped.end()) continue;
@@ -183,35 +177,32 @@ void PlayFieldLayer::growDropGroup(engine::Sprite* start, const std::vector<engi
 void PlayFieldLayer::dropUnderBalls(const engine::Vec2&) {
     std::vector<engine::Sprite*> dropped;
     std::vector<engine::Sprite*> group;
-    for (size_t i = 0; i < _allEggs.size(); ++i) {
-        engine::Sprite* egg = _allEggs.at(i);
+    for (size_t i = 0; i < _grid.size(); ++i) {
+        engine::Sprite* egg = _grid.all().at(i);
         if (isLauncherEgg(egg) || std::find(dropped.begin(), dropped.end(), egg) != dropped.end()) continue;
-        if (!isDropStart(egg)) continue;
+        if (!_mode.isDropStart(egg)) continue;
         growDropGroup(egg, dropped, group);
         for (engine::Sprite* member : group)
             if (std::find(dropped.begin(), dropped.end(), member) == dropped.end()) dropped.push_back(member);
     }
     if (dropped.empty()) return;
     _shotEggCount += static_cast<int>(dropped.size());
-    onEggsDropped(static_cast<int>(dropped.size()));
+    _mode.onEggsDropped(static_cast<int>(dropped.size()));
     const float h = static_cast<float>(_eggHeight);
-    const float shardTop = dropShardTopY() - gridY();
+    const float shardTop = _mode.dropShardTopY() - gridY();
     EggList throwers;
     EggList hold;  // keeps the dropped eggs alive until the end of the effects
     for (engine::Sprite* egg : dropped) hold.pushBack(egg);
     for (engine::Sprite* egg : dropped) {
-        hatchBabyIfShaking(egg);
-        chkForDestroyBonus(egg);
-        if (egg->getParent()) egg->removeFromParentAndCleanup(false);
-        removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
-        onEggLeftPlay(egg);
+        _mode.hatchBabyIfShaking(egg);
+        _mode.chkForDestroyBonus(egg);
+        removeEggFromPlay(egg);
         const bool throws = throwers.empty() || (throwers.size() < MAX_DROP_SHARDS && farFromAll(egg, throwers, 3 * h) &&
                                                  allAtOrBelow(throwers, shardTop));
         if (throws)
             throwers.pushBack(egg);
         else
             egg->removeAllChildrenWithCleanup(true);
-        _allEggs.eraseObject(egg);
     }
-    runEffectForBrokenEggs(throwers);
+    _mode.runEffectForBrokenEggs(throwers);
 }

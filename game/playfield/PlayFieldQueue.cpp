@@ -24,9 +24,8 @@ engine::Sprite* PlayFieldLayer::makeLauncherEgg(int color, const engine::Vec2& p
     _queueBatch->addChild(egg, serial, serial);
     egg->setPosition(position);
     _bulletEggs.pushBack(egg);
-    _allEggs.pushBack(egg);
-    const int code = -(color + 10);
-    addEggIntoOneColorStyleArray(egg, code);
+    const int code = eggcode::codeOfColor(color);
+    _grid.add(egg, code);
     addOneDynomite(egg, code, true);
     return egg;
 }
@@ -50,8 +49,8 @@ void PlayFieldLayer::initBullets() {
             if (_character) _character->runAction(createRepeatAction(_character));
         }
     }
-    _launchPoint = computeLaunchPoint();
-    _isAiming = true;
+    _aim.launchPoint = _mode.computeLaunchPoint();
+    _aim.isAiming = true;
 }
 
 void PlayFieldLayer::createAimingSprites(const engine::Vec2& slotPosition) {
@@ -68,7 +67,7 @@ void PlayFieldLayer::createAimingSprites(const engine::Vec2& slotPosition) {
     _launcherSlot->setPosition(slotPosition);
     _launcherSlot->setVisible(false);
     addChild(_launcherSlot, SLOT_Z, _rules.slotTag);
-    _aimPoint = _launcherSlot->getPosition();
+    _aim.aimPoint = _launcherSlot->getPosition();
     static constexpr std::array<std::array<float, 2>, 10> ROPE{{{-0.55f, -0.1f},
                                                                  {-0.4f, -0.05f},
                                                                  {-0.25f, -0.29f},
@@ -111,7 +110,7 @@ void PlayFieldLayer::createAimingSprites(const engine::Vec2& slotPosition) {
     }
 }
 
-engine::Vec2 PlayFieldLayer::computeLaunchPoint() const {
+engine::Vec2 PlayFieldLayer::launchPointUnderGun() const {
     const float x = _gun ? _gun->getPositionX() : 0.5f * _screenSize.width;
     return {x, _gunLineY - 0.5f * static_cast<float>(_eggHeight)};
 }
@@ -126,28 +125,28 @@ engine::Action* PlayFieldLayer::createRepeatAction(engine::Sprite* sprite) {
 }
 
 void PlayFieldLayer::checkForShoot(const engine::Vec2& point) {
-    if (isShootingClosed()) return;
-    if (_aimPoint.x >= 0 && _aimPoint.y >= 0 && _isAimSet) shootBullet(point);
+    if (_mode.isShootingClosed()) return;
+    if (_aim.aimPoint.x >= 0 && _aim.aimPoint.y >= 0 && _aim.isAimSet) shootBullet(point);
 }
 
 void PlayFieldLayer::shootBullet(const engine::Vec2&) {
-    if (_isFlying || isFieldBusy() || _bulletEggs.empty()) return;
+    if (_flight.isFlying || _mode.isFieldBusy() || _bulletEggs.empty()) return;
     GameUtils::playSoundEffect(SE_RUBBER_SHOT);
     if (_touchListener) _touchListener->setEnabled(false);
-    _isAimSet = false;
-    _isFlying = true;
-    _wallArmed = true;
-    _lastWall = 1;
-    _hasLanded = false;
-    _hasTouched = false;
-    _bouncedThisStep = false;
-    _isAiming = false;
+    _aim.isAimSet = false;
+    _flight.isFlying = true;
+    _flight.wallArmed = true;
+    _flight.lastWall = 1;
+    _flight.hasLanded = false;
+    _flight.hasTouched = false;
+    _flight.bouncedThisStep = false;
+    _aim.isAiming = false;
     _shotEggCount = 0;
     if (_aimPointer) _aimPointer->setOpacity(0);
-    setFlyingEgg(_bulletEggs.front());
-    onEggFired(_flyingEgg);
-    hideComboCallout();
-    _shotSlope = aimSlope(0.25f);
+    _flight.egg = _bulletEggs.front();
+    _mode.onEggFired(_flight.egg.get());
+    _mode.hideComboCallout();
+    _aim.shotSlope = aimSlope(0.25f);
 
     const float h = static_cast<float>(_eggHeight);
     if (_bulletEggs.size() > 1 && _launcherSlot) {
@@ -179,7 +178,7 @@ void PlayFieldLayer::addBallIntoArrayAndBatch() {
     if (!_bulletEggs.empty()) _bulletEggs.erase(0);
     if (!_queueBatch) return;
     const float W = _screenSize.width, w = static_cast<float>(_eggWidth), h = static_cast<float>(_eggHeight);
-    makeLauncherEgg(drawSpareEggColor(), {W - 0.5f * w, 0.5f * h});
+    makeLauncherEgg(_mode.drawSpareEggColor(), {W - 0.5f * w, 0.5f * h});
 }
 
 void PlayFieldLayer::pickupBall() {

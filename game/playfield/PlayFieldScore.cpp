@@ -15,17 +15,17 @@ const ComboCallout* comboCalloutForChain(int chain) {
     return &TABLE[chain - 3];
 }
 
-void PlayFieldLayer::onShotMissed() {
+void PlayFieldLayer::endChain() {
     _chainCount = 0;
     _comboKind = COMBO_NONE;
     GameUtils::playSoundEffect(SE_EGG_HIT);
 }
 
-void PlayFieldLayer::onShotScored(bool bomb) {
+void PlayFieldLayer::scoreChainShot(bool bomb) {
     if (bomb) {
-        onBombLanded(_scoreGainPos);
+        _mode.onBombLanded(_scoreGainPos);
     } else {
-        applyUpBonus();
+        _mode.applyUpBonus();
         ++_chainCount;
     }
     scoreCaculating();
@@ -41,17 +41,17 @@ void PlayFieldLayer::scoreCaculating() {
                                                      static_cast<BonusKinds>(_bonusMultiplier), _skill);
     // The score is a signed 32-bit sum: it wraps rather than overflowing.
     _score = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(_score)) + static_cast<uint32_t>(points));
-    updateScoreHud(points);
+    _mode.updateScoreHud(points);
 }
 
 void PlayFieldLayer::showComboCalloutForChain() {
     const ComboCallout* callout = comboCalloutForChain(_chainCount);
     if (!callout) return;
-    showComboCallout(callout->text);
+    _mode.showComboCallout(callout->text);
     GameUtils::playSoundEffect(callout->sound);
     if (_chainCount == BOLT_CHAIN) {
         _comboKind = COMBO_NONE;
         _chainCount = 0;
-        startBolt();
+        _mode.startBolt();
     }
 }

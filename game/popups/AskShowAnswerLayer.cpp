@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/action/Actions.h"
+#include "engine/core/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/label/Label.h"
 #include "engine/scene/ProgressTimer.h"
@@ -105,23 +106,21 @@ void AskShowAnswerLayer::touchButtonEvent(engine::Ref* sender, TouchEventType ty
     if (type != TouchEventType::ENDED || _answered) return;
     _answered = true;
     // The delegate may remove this layer's parent tree; keep the layer alive until it is done.
-    retain();
+    const engine::RefPtr<AskShowAnswerLayer> alive(this);
     if (_delegate && sender == _gemButton) {
         _delegate->onSelectedUsingGem(_gemCost);
     } else if (_delegate && sender == _freeVideoButton && _freeVideoButton) {
         _delegate->onSelectedViewFreeVideo();
     }
     finish();
-    release();
 }
 
 void AskShowAnswerLayer::timeoutShowDialog() {
     if (_answered) return;
     _answered = true;
-    retain();
+    const engine::RefPtr<AskShowAnswerLayer> alive(this);
     if (_delegate) _delegate->onTimeOut();
     finish();
-    release();
 }
 
 void AskShowAnswerLayer::finish() { removeFromParentAndCleanup(true); }

@@ -16,13 +16,7 @@ using TouchEventType = engine::ui::Widget::TouchEventType;
 MessageBoxLayer* MessageBoxLayer::create(const char* title, const char* message, engine::Node* node,
                                          engine::Action* okAction, const char* okTitle, engine::Action* cancelAction,
                                          const char* cancelTitle) {
-    auto* box = new MessageBoxLayer();
-    if (!box->init(title, message, node, okAction, okTitle, cancelAction, cancelTitle)) {
-        box->release();
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return engine::createAutoreleased<MessageBoxLayer>(title, message, node, okAction, okTitle, cancelAction, cancelTitle);
 }
 
 bool MessageBoxLayer::init(const char* title, const char* message, engine::Node* node, engine::Action* okAction,

@@ -64,11 +64,10 @@ void EndlessScene::initGlobalVariables() {
     _gridLeftX = 0;
     _eggWidth = 0;
     _comboKind = COMBO_NONE;
-    _isFlying = _hasLanded = _hasTouched = _bouncedThisStep = false;
-    _isAimSet = _isDragging = _isGuideBusy = _guideBounced = false;
-    _aimPoint = engine::Vec2{0, 0};
+    _flight.clearShot();
+    _aim.clearAim();
     _scoreGainPos = engine::Vec2{0, 0};
-    _bombColor = NO_COLOR;
+    _flight.bombColor = NO_COLOR;
 
     _screenSize = design;
     _dangerEggs.clear();
@@ -95,8 +94,7 @@ void EndlessScene::initGlobalVariables() {
 }
 
 void EndlessScene::resetAllParameters() {
-    _allEggs.clear();
-    for (EggList& list : _colorEggLists) list.clear();
+    _grid.clear();
     _destroyList.clear();
     _dangerEggs.clear();
     _bulletEggs.clear();
@@ -195,8 +193,6 @@ void EndlessScene::onEggLeftPlay(engine::Sprite* egg) { _dangerEggs.eraseObject(
 
 void EndlessScene::dumpPlayState(Json::Value& play) const {
     PlayFieldLayer::dumpPlayState(play);
-    play["skill"] = static_cast<int>(_skill);
-    play["score"] = static_cast<Json::Int64>(_score);
     play["finalScore"] = static_cast<Json::Int64>(_finalScore);
     play["playTime"] = _playTime;
     play["babiesHatched"] = _babiesHatched;
@@ -212,7 +208,6 @@ void EndlessScene::dumpPlayState(Json::Value& play) const {
     play["boltTicks"] = _boltTicks;
     play["isGameOver"] = _isGameOver;
     play["warningTicks"] = _warningTicks;
-    play["bonusMultiplier"] = _bonusMultiplier;
     play["lightBonusOn"] = _lightBonusOn;
     play["upBonus"] = _upBonus;
     play["bonusPending"] = _bonusPending;

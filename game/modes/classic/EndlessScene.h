@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "game/playfield/PlayFieldLayer.h"
+#include "game/playfield/PlayMode.h"
 #include "game/popups/AskShowAnswerDelegate.h"
 
 namespace engine {
@@ -21,7 +23,7 @@ class Sprite;
 // (shaking, babies, bonus eggs), EndlessSceneWhirley.cpp (the bird, the bolt, the bomb),
 // EndlessSceneEffects.cpp (bursts and shards), EndlessSceneSaveLife.cpp (the offer and the
 // rewarded video).
-class EndlessScene : public PlayFieldLayer, public AskShowAnswerDelegate {
+class EndlessScene : public PlayFieldLayer, public PlayMode, public AskShowAnswerDelegate {
 public:
     static constexpr int TAG_SCORE_LABEL = 2;
     static constexpr int TAG_SCORE_GAIN = 7;
@@ -70,7 +72,7 @@ protected:
     friend struct engine::RefFactory;
     friend class EndlessSceneProbe;  // tests build small states by hand
 
-    EndlessScene() = default;
+    EndlessScene() : PlayFieldLayer(this) {}
 
     // ---- Set-up, state and HUD (EndlessScene.cpp, EndlessSceneLayout.cpp) -----------------------
     void initGlobalVariables();
@@ -144,6 +146,20 @@ protected:
     void showComboCallout(const char* text) override;
     void updateScoreHud(long points) override;
     void onEggLeftPlay(engine::Sprite* egg) override;
+
+    // ---- Where the modes differ: the Classic answers are the play field's shared rules ---------
+    void prepareLayout(bool keep) override { chooseColorsBySkill(keep); }
+    float layoutRowY(int row) const override { return rowYAboveBase(row); }
+    engine::Vec2 computeLaunchPoint() const override { return launchPointUnderGun(); }
+    int drawSpareEggColor() override { return drawEggColor(); }
+    float launchLineY() const override { return _gunLineY; }
+    float guideCeilingY() const override { return _screenSize.height; }
+    float breakTopLimitY() const override { return topBandY(); }
+    bool isDropStart(engine::Sprite* egg) const override { return hangsWithoutHold(egg); }
+    // Every dropped egg may throw a shard: nothing of the Classic field is out of sight.
+    float dropShardTopY() const override { return std::numeric_limits<float>::max(); }
+    void onShotMissed() override { endChain(); }
+    void onShotScored(bool bomb) override { scoreChainShot(bomb); }
 
     // ---- Save life (EndlessSceneSaveLife.cpp) ----------------------------------------------------
     void showAskSaveLifeMessage(float dt);

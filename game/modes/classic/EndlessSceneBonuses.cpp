@@ -122,7 +122,7 @@ void EndlessScene::pickShakingEggs() {
         if (n > 0) {
             const int index = std::min(static_cast<int>(ClassicRules::randomUnit() * n + 0.5), n - 1);
             auto* egg = static_cast<engine::Sprite*>(children.at(static_cast<size_t>(index)));
-            if (!isLauncherEgg(egg) && egg != _flyingEgg && egg->getPositionY() + gridY() < qualifyingLine) {
+            if (!isLauncherEgg(egg) && egg != _flight.egg && egg->getPositionY() + gridY() < qualifyingLine) {
                 _shakingEggs.pushBack(egg);
                 ++picked;
             }

@@ -28,7 +28,7 @@ void EndlessScene::ballsMovingDown(bool restart) {
 }
 
 void EndlessScene::changeMovingDownSpeed(int lowestEggY) {
-    if (_isFlying) return;
+    if (_flight.isFlying) return;
     const float lowestScreenY = static_cast<float>(lowestEggY) + gridY();
     const auto duration =
         ClassicRules::descentDurationFor(lowestScreenY, GameManager::designResolutionSize.height, _descentDuration);
@@ -42,11 +42,11 @@ EndlessScene::GridScan EndlessScene::scanGrid(bool listDanger) {
     const float y0 = gridY();
     GridScan scan{static_cast<int>(2 * H - y0), 0};
     // A copy: the list must not change under the walk, whatever the hooks do.
-    const EggList eggs = _allEggs;
+    const EggList eggs = _grid.all();
     for (engine::Sprite* egg : eggs) {
         if (isLauncherEgg(egg)) continue;
         const int y = static_cast<int>(egg->getPositionY());
-        if (_isFlying && egg == _flyingEgg) continue;
+        if (_flight.isFlying && egg == _flight.egg) continue;
         if (listDanger && y + y0 - 0.5f * _eggHeight <= _gunLineY && egg->isVisible()) _dangerEggs.pushBack(egg);
         scan.lowestY = std::min(scan.lowestY, y);
         scan.highestY = std::max(scan.highestY, y);
@@ -107,7 +107,7 @@ void EndlessScene::ballsMovingUpChecker(float) {
     if (_isGameOver) return;
     _topEggY = static_cast<float>(scan.highestY);
     const bool lifted = gridY() >= _ascentStartY + static_cast<float>(_eggHeight * _rowsToRise) * 0.9f;
-    if (!lifted || _isFlying) return;
+    if (!lifted || _flight.isFlying) return;
     _isMovingUp = false;
     _ascentStartY = 0;
     ballsMovingDown(true);
@@ -143,14 +143,13 @@ void EndlessScene::showGameOver() {
         // The launcher eggs and the egg in flight leave the screen; out of the lists too.
         for (engine::Node* child : engine::RefVector<engine::Node>(_queueBatch->getChildren())) {
             auto* egg = static_cast<engine::Sprite*>(child);
-            removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
-            _allEggs.eraseObject(egg);
+            _grid.remove(egg);
             _dangerEggs.eraseObject(egg);
         }
         _queueBatch->removeAllChildrenWithCleanup(true);
     }
     _bulletEggs.clear();
-    _isFlying = false;
+    _flight.isFlying = false;
 
     scheduleOnce(&EndlessScene::dropAllEggs, 0.05f);
     scheduleOnce(&EndlessScene::breakAllEggs, 0.35f);
@@ -167,10 +166,10 @@ void EndlessScene::dropAllEggs(float) {
 
 void EndlessScene::breakAllEggs(float) {
     const float W = GameManager::designResolutionSize.width;
-    const size_t count = std::min<size_t>(20, _allEggs.size());
+    const size_t count = std::min<size_t>(20, _grid.size());
     for (size_t i = 0; i < count; ++i) {
         const float x = static_cast<float>(i + 1) / 20 * W;
-        breakEggEffectForGameOver(_allEggs.at(i), {x, 0.5f * _eggHeight});
+        breakEggEffectForGameOver(_grid.all().at(i), {x, 0.5f * _eggHeight});
     }
 }
 

@@ -45,7 +45,7 @@ void EndlessScene::initInterface() {
 
     layOutPauseAndGun(design, game);
     const engine::Size gunSize = _gun->getContentSize();
-    _launchPoint = {_gun->getPositionX(), _gun->getPositionY() + 0.3f * gunSize.height};
+    _aim.launchPoint = {_gun->getPositionX(), _gun->getPositionY() + 0.3f * gunSize.height};
 
     _scoreGainLabel = engine::Label::createWithTTF("", "Noteworthy.ttf", W / 320 * 24);
     _scoreGainLabel->setPosition(0, 0);

@@ -122,13 +122,13 @@ void EndlessScene::birdFlying(float) {
 }
 
 bool EndlessScene::isCollisionWithBird() {
-    if (!_whirley || !_whirleyEgg || !_flyingEgg) return false;
+    if (!_whirley || !_whirleyEgg || !_flight.egg) return false;
     if (!_whirley->isVisible() || !_whirleyEgg->isVisible()) return false;
     if (!(_whirley->getPositionY() > _gunLineY) || _isWhirleyGone) return false;
-    if (!(_flyingEgg->getPosition().distance(_whirley->getPosition()) < 1.3f * _collisionDiameter)) return false;
+    if (!(_flight.egg->getPosition().distance(_whirley->getPosition()) < 1.3f * _collisionDiameter)) return false;
 
-    engine::Sprite* shot = _flyingEgg;
-    shot->retain();  // leaving its parent and the lists must not free it while it is handled here
+    // Leaving its parent and the lists must not free it while it is handled here.
+    const engine::RefPtr<engine::Sprite> shot = _flight.egg;
     shot->stopAllActions();
     shot->setVisible(false);
     shot->setPosition(0, 0);
@@ -136,27 +136,25 @@ bool EndlessScene::isCollisionWithBird() {
     unschedule(&EndlessScene::birdFlying);
 
     breakEggEffect(_whirleyEgg, true);
-    if (isBomb(shot)) {
+    if (isBomb(shot.get())) {
         bombExplosionAnimation(_whirley->getPosition());
     } else {
-        removeEggFromOneColorStyleArray(shot, eggColorCode(shot));
-        _allEggs.eraseObject(shot);
-        _dangerEggs.eraseObject(shot);
+        _grid.remove(shot.get());
+        _dangerEggs.eraseObject(shot.get());
     }
     shot->removeFromParentAndCleanup(true);
-    shot->release();
 
     const engine::Size bird = _whirley->getContentSize();
     _whirley->stopActionByTag(TAG_BIRD_STEP);
     _whirley->setPositionY(_whirley->getPositionY() + bird.height);
     _whirley->runAction(engine::MoveTo::create(1.2f, {_whirley->getPositionX(), -2 * bird.height}));
 
-    _isFlying = false;
-    _hasLanded = true;
-    _guideBounced = false;
-    _isGuideBusy = false;
+    _flight.isFlying = false;
+    _flight.hasLanded = true;
+    _aim.guideBounced = false;
+    _aim.isGuideBusy = false;
     // The next egg is aimed as after any settled shot.
-    _isAiming = true;
+    _aim.isAiming = true;
     GameUtils::playSoundEffect(SE_WHIRLEY_HIT);
     rewardWhirleyHit();
     return true;
@@ -223,13 +221,11 @@ void EndlessScene::endBolt() {
 
 void EndlessScene::loadBombIntoLauncher() {
     if (_bulletEggs.empty()) return;
-    engine::Sprite* egg = _bulletEggs.front();
-    if (isBomb(egg)) return;  // a bomb already waits
+    const engine::RefPtr<engine::Sprite> egg = _bulletEggs.front();
+    if (isBomb(egg.get())) return;  // a bomb already waits
     engine::Sprite* bomb = engine::Sprite::create("bomb2.png");
     if (!bomb) return;
-    egg->retain();
-    removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
-    _allEggs.eraseObject(egg);
+    _grid.remove(egg.get());
     const engine::Vec2 slot = _launcherSlot ? _launcherSlot->getPosition() : egg->getPosition();
     bomb->setPosition(slot.x, slot.y + 0.2f * bomb->getContentSize().height);
     bomb->setOpacity(BOMB_OPACITY);
@@ -238,7 +234,6 @@ void EndlessScene::loadBombIntoLauncher() {
     _bulletEggs.insert(0, bomb);
     ++_eggSerial;
     egg->removeFromParentAndCleanup(true);
-    egg->release();
 }
 
 void EndlessScene::onBombLanded(const engine::Vec2& p) {

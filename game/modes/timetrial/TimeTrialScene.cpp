@@ -28,7 +28,7 @@ TimeTrialScene* TimeTrialScene::create(GameSkills skill) {
     return engine::createAutoreleased<TimeTrialScene>(skill);
 }
 
-TimeTrialScene::TimeTrialScene() {
+TimeTrialScene::TimeTrialScene() : PlayFieldLayer(this) {
     // Where the shared play field plays this mode differently; PlayRules says why for each.
     _rules.uniformColorDraw = true;
     _rules.collisionFactor = 0.45f;
@@ -73,9 +73,8 @@ void TimeTrialScene::initGlobalVariables() {
     _playTime = 0;
     _rowsCleared = _eggsBroken = _eggsDropped = 0;
     _screenSize = game;
-    _isFlying = _hasLanded = _hasTouched = _bouncedThisStep = false;
-    _isAimSet = _isDragging = _isGuideBusy = _guideBounced = false;
-    _aimPoint = engine::Vec2{0, 0};
+    _flight.clearShot();
+    _aim.clearAim();
     _isBackFromPause = _isGridMoving = _isFinished = false;
     _eggSerial = EGGS_TO_LAY_OUT;
     _eggsPerRow = 10;

@@ -2,6 +2,7 @@
 
 #include "engine/core/RefPtr.h"
 #include "game/playfield/PlayFieldLayer.h"
+#include "game/playfield/PlayMode.h"
 
 namespace engine {
 class Label;
@@ -22,7 +23,7 @@ class Sprite;
 // TimeTrialSceneLayout.cpp (the HUD), TimeTrialSceneGrid.cpp (lay-out hooks, the grid's moves,
 // the final line, the finish), TimeTrialSceneShots.cpp (dealing, the top row, matching hooks,
 // effects).
-class TimeTrialScene : public PlayFieldLayer {
+class TimeTrialScene : public PlayFieldLayer, public PlayMode {
 public:
     static constexpr int TAG_TIME_LABEL = 2;
     static constexpr int TAG_CHARACTER = 12;
@@ -67,7 +68,7 @@ protected:
     void onPauseButtonReleased() override;
 
     // ---- Grid motion, final line and finish (TimeTrialSceneGrid.cpp) -----------------------------
-    using PlayFieldLayer::ballsMovingDown;
+    using PlayMode::ballsMovingDown;
     void ballsMovingDown();
     void ballsMovingUp(int rows);
     void stopMovingUpDown();
@@ -91,7 +92,7 @@ protected:
     engine::Vec2 computeLaunchPoint() const override;
     void onEggFired(engine::Sprite* egg) override;
     int drawSpareEggColor() override;
-    float launchLineY() const override { return _launchPoint.y; }
+    float launchLineY() const override { return _aim.launchPoint.y; }
     float guideCeilingY() const override { return _finalLineY; }
     void onShotTouched() override { ++_eggsLeft; }
     bool placeAboveTopRow() override;

@@ -79,9 +79,9 @@ void TimeTrialScene::ballsMovingDown() {
     bool onField[10] = {};
     int counted = 0;
     float highest = 0;
-    for (engine::Sprite* egg : _allEggs) {
+    for (engine::Sprite* egg : _grid.all()) {
         if (isLauncherEgg(egg)) continue;
-        if (_isFlying && egg == _flyingEgg) continue;
+        if (_flight.isFlying && egg == _flight.egg) continue;
         if (egg->getOpacity() == 0 || !egg->isVisible()) continue;
         ++counted;
         highest = std::max(highest, std::trunc(egg->getPositionY()));
@@ -138,8 +138,8 @@ void TimeTrialScene::stopMovingUpDown() {
     if (_isFinished) return;  // a move that ends after the finish must not give input back
     if (_touchListener) _touchListener->setEnabled(true);
     float ceilingY = _screenSize.height;
-    for (engine::Sprite* egg : _allEggs) {
-        if (isLauncherEgg(egg) || (_isFlying && egg == _flyingEgg) || egg->getOpacity() != 0) continue;
+    for (engine::Sprite* egg : _grid.all()) {
+        if (isLauncherEgg(egg) || (_flight.isFlying && egg == _flight.egg) || egg->getOpacity() != 0) continue;
         ceilingY = toSceneFromGrid(egg->getPosition()).y;
         break;
     }
@@ -186,8 +186,7 @@ void TimeTrialScene::showGameOver() {
         // The launcher eggs leave the screen; out of the lists too, so nothing refers to them.
         for (engine::Node* child : engine::RefVector<engine::Node>(_queueBatch->getChildren())) {
             auto* egg = static_cast<engine::Sprite*>(child);
-            removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
-            _allEggs.eraseObject(egg);
+            _grid.remove(egg);
         }
         _queueBatch->removeAllChildrenWithCleanup(true);
     }
@@ -202,8 +201,7 @@ void TimeTrialScene::showGameOverMsg() {
         // Only the hidden ceiling is left; the lists let go of it with the batch.
         for (engine::Node* child : engine::RefVector<engine::Node>(_eggBatch->getChildren())) {
             auto* egg = static_cast<engine::Sprite*>(child);
-            removeEggFromOneColorStyleArray(egg, eggColorCode(egg));
-            _allEggs.eraseObject(egg);
+            _grid.remove(egg);
         }
         _eggBatch->removeAllChildrenWithCleanup(true);
     }

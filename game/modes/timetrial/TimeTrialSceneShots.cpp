@@ -50,7 +50,7 @@ bool TimeTrialScene::isOpaqueVisible(const engine::Sprite* egg) const {
 float TimeTrialScene::checkCollisionWithTopWallOnHighestBall(engine::Sprite* egg) const {
     const float flyingY = sceneToGrid(egg->getPosition()).y;
     float highest = 0;
-    for (engine::Sprite* other : _allEggs) {
+    for (engine::Sprite* other : _grid.all()) {
         if (other == egg || isLauncherEgg(other) || !isOpaqueVisible(other)) continue;
         if (other->getPositionY() >= flyingY) return -1;
         highest = std::max(highest, other->getPositionY());
@@ -59,11 +59,11 @@ float TimeTrialScene::checkCollisionWithTopWallOnHighestBall(engine::Sprite* egg
 }
 
 bool TimeTrialScene::placeAboveTopRow() {
-    engine::Sprite* egg = _flyingEgg;
-    if (!egg || _hasLanded) return false;
+    engine::Sprite* egg = _flight.egg.get();
+    if (!egg || _flight.hasLanded) return false;
     const float topY = checkCollisionWithTopWallOnHighestBall(egg);
     if (!(topY > 0)) return false;
-    _hasTouched = true;
+    _flight.hasTouched = true;
     engine::logAt(engine::LogLevel::DEBUG, "highestBallPositionY > 0");
     egg->stopAllActions();
     const engine::Vec2 at = sceneToGrid(egg->getPosition());
@@ -97,8 +97,8 @@ float TimeTrialScene::breakTopLimitY() const { return _finalLineY + 0.25f * stat
 void TimeTrialScene::onBeforeBreak() {
     _eggsBroken += static_cast<int>(_destroyList.size());
     _edgeEggs.clear();
-    for (engine::Sprite* egg : _allEggs) {
-        if (isLauncherEgg(egg) || !isOpaqueVisible(egg) || egg == _flyingEgg || _destroyList.contains(egg)) continue;
+    for (engine::Sprite* egg : _grid.all()) {
+        if (isLauncherEgg(egg) || !isOpaqueVisible(egg) || egg == _flight.egg || _destroyList.contains(egg)) continue;
         for (engine::Sprite* listed : _destroyList)
             if (egg->getPosition().distance(listed->getPosition()) <= _neighbourDistance) {
                 _edgeEggs.pushBack(egg);

@@ -70,23 +70,21 @@ public:
     bool flightArmed() const { return s.isScheduled(std::string("checkForCollision")); }
 
     // Members
-    EggList& allEggs() { return s._allEggs; }
+    const EggList& allEggs() const { return s._grid.all(); }
     EggList& bulletEggs() { return s._bulletEggs; }
     EggList& dangerEggs() { return s._dangerEggs; }
     EggList& shakingEggs() { return s._shakingEggs; }
     engine::SpriteBatchNode* eggBatch() { return s._eggBatch; }
     engine::Sprite*& whirley() { return s._whirley; }
     engine::Sprite*& whirleyEgg() { return s._whirleyEgg; }
-    // The play field retains its flying egg and releases it when it takes another or goes.
     void setFlyingEgg(engine::Sprite* egg) {
-        ASSERT_EQ(s._flyingEgg, nullptr);
-        egg->retain();
-        s._flyingEgg = egg;
+        ASSERT_FALSE(s._flight.egg);
+        s._flight.egg = egg;
     }
     int& warningTicks() { return s._warningTicks; }
     bool& isGameOver() { return s._isGameOver; }
     bool& isMovingUp() { return s._isMovingUp; }
-    bool& isFlying() { return s._isFlying; }
+    bool& isFlying() { return s._flight.isFlying; }
     bool& bonusPending() { return s._bonusPending; }
     int& bonusMultiplier() { return s._bonusMultiplier; }
     int& lightBonusOn() { return s._lightBonusOn; }

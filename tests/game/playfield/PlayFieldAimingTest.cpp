@@ -17,15 +17,15 @@ TEST_F(PlayFieldAiming, DraggingKeepsTheEggBelowTheLaunchPointAndInsideTheLaunch
     const engine::Vec2 eggAt = egg->getPosition();
     engine::Touch* t = touch(1, slot.x, slot.y);
     field->onTouchBegan(t, nullptr);
-    EXPECT_TRUE(field->_isDragging);
+    EXPECT_TRUE(field->aim().isDragging);
     t->moveTo(field->convertToWorldSpace({500, 300}));
     field->onTouchMoved(t, nullptr);
-    const engine::Vec2 expected{static_cast<float>(field->_aimMaxX), field->_launchPoint.y - 0.25f * h};
-    EXPECT_EQ(field->_aimPoint, expected);
+    const engine::Vec2 expected{static_cast<float>(field->aim().maxX), field->aim().launchPoint.y - 0.25f * h};
+    EXPECT_EQ(field->aim().aimPoint, expected);
     EXPECT_EQ(egg->getPosition(), eggAt + (expected - slot));
     t->moveTo(field->convertToWorldSpace({-50, -40}));
     field->onTouchMoved(t, nullptr);
-    EXPECT_EQ(field->_aimPoint, (engine::Vec2{static_cast<float>(field->_aimMinX), 0}));
+    EXPECT_EQ(field->aim().aimPoint, (engine::Vec2{static_cast<float>(field->aim().minX), 0}));
 }
 
 TEST_F(PlayFieldAiming, ATouchLowBesideTheLauncherKeepsTheAim) {
@@ -33,13 +33,13 @@ TEST_F(PlayFieldAiming, ATouchLowBesideTheLauncherKeepsTheAim) {
     engine::Touch* aim = touch(1, 200, 300);
     field->onTouchBegan(aim, nullptr);
     field->onTouchCancelled(aim, nullptr);
-    engine::Touch* low = touch(2, 20, field->_launchPoint.y + 0.2f * field->_eggHeight);
+    engine::Touch* low = touch(2, 20, field->aim().launchPoint.y + 0.2f * field->_eggHeight);
     field->onTouchBegan(low, nullptr);
-    EXPECT_EQ(field->_aimPoint, (engine::Vec2{200, 300}));
-    EXPECT_FALSE(field->_isAimSet);
+    EXPECT_EQ(field->aim().aimPoint, (engine::Vec2{200, 300}));
+    EXPECT_FALSE(field->aim().isAimSet);
     runFrames(1);  // the pointing aim is taken again by the frame
     field->onTouchEnded(low, nullptr);
-    EXPECT_TRUE(field->_isFlying);
+    EXPECT_TRUE(field->flight().isFlying);
 }
 
 TEST_F(PlayFieldAiming, ATapReleasedBeforeAFrameIsDrawnDoesNotFire) {
@@ -47,12 +47,12 @@ TEST_F(PlayFieldAiming, ATapReleasedBeforeAFrameIsDrawnDoesNotFire) {
     engine::Touch* tap = touch(1, 200, 300);
     field->onTouchBegan(tap, nullptr);
     field->onTouchEnded(tap, nullptr);
-    EXPECT_FALSE(field->_isFlying);
+    EXPECT_FALSE(field->flight().isFlying);
     engine::Touch* again = touch(2, 200, 300);
     field->onTouchBegan(again, nullptr);
     runFrames(1);
     field->onTouchEnded(again, nullptr);
-    EXPECT_TRUE(field->_isFlying);
+    EXPECT_TRUE(field->flight().isFlying);
     EXPECT_FALSE(field->isTouchEnabled());
     runFrames(16);  // the next egg has arced into the launcher
     EXPECT_TRUE(field->isTouchEnabled());
@@ -60,12 +60,12 @@ TEST_F(PlayFieldAiming, ATapReleasedBeforeAFrameIsDrawnDoesNotFire) {
 
 TEST_F(PlayFieldAiming, TheGuideEndsAtTheFirstEggAndOnlyThenShows) {
     start(SKILL_EASY, 0);
-    field->_aimPoint = {160, 300};  // straight up
+    field->aim().aimPoint = {160, 300};  // straight up
     runFrames(1);
-    EXPECT_FALSE(field->_pointerShown);  // nothing met: the walk ends at the top
+    EXPECT_FALSE(field->aim().pointerShown);  // nothing met: the walk ends at the top
     engine::Sprite* egg = field->put(1, 1, 5);
     runFrames(1);
-    EXPECT_TRUE(field->_pointerShown);
+    EXPECT_TRUE(field->aim().pointerShown);
     const engine::Vec2 p = field->_aimPointer->getPosition();
     EXPECT_FLOAT_EQ(p.x, 160);
     const double reach = 1.1 * field->_collisionDiameter;
@@ -75,10 +75,10 @@ TEST_F(PlayFieldAiming, TheGuideEndsAtTheFirstEggAndOnlyThenShows) {
 
 TEST_F(PlayFieldAiming, TheLightBonusFollowsFiveBouncesAndPointsAtTheSixth) {
     start(SKILL_EASY, 0);
-    const engine::Vec2 l = field->_launchPoint;
-    field->_aimPoint = {l.x + 200, l.y + 50.5f};  // slope 4: many bounces before the top
+    const engine::Vec2 l = field->aim().launchPoint;
+    field->aim().aimPoint = {l.x + 200, l.y + 50.5f};  // slope 4: many bounces before the top
     runFrames(1);
-    ASSERT_FLOAT_EQ(field->_shotSlope, 4);
+    ASSERT_FLOAT_EQ(field->aim().shotSlope, 4);
     GuideWalkInput in;
     in.start = field->_launcherSlot->getPosition();
     in.slope = 4;

@@ -12,11 +12,11 @@ TEST_F(PlayFieldLayout, ClassicEasyLaysOutTenRowsOfThreeColours) {
     const float w = static_cast<float>(field->_eggWidth), h = static_cast<float>(field->_eggHeight);
     ASSERT_GT(w, 0);
     EXPECT_EQ(field->_rowsLaid, 10);
-    EXPECT_EQ(field->_allEggs.size(), 95u + 3u);  // and the launcher
+    EXPECT_EQ(field->allEggs().size(), 95u + 3u);  // and the launcher
     EXPECT_FLOAT_EQ(field->_gridLeftX, 1.1f * w);
     EXPECT_FLOAT_EQ(field->_collisionDiameter, w);
     int serial = 0, row = 0, column = 0;
-    for (engine::Sprite* egg : field->_allEggs) {
+    for (engine::Sprite* egg : field->allEggs()) {
         if (egg->getParent() != field->_eggBatch) continue;
         ++serial;
         EXPECT_EQ(egg->getTag(), serial);
@@ -54,15 +54,15 @@ TEST_F(PlayFieldLayout, ClassicColourDrawFavoursTheLastColour) {
 TEST_F(PlayFieldLayout, NewRowGoesOnePitchAboveTheTopRow) {
     start(SKILL_HARD, 95);
     const float w = static_cast<float>(field->_eggWidth), h = static_cast<float>(field->_eggHeight);
-    const size_t before = field->_allEggs.size();
+    const size_t before = field->allEggs().size();
     const int serial = field->_eggSerial;
     const float top = field->_topEggY;
     field->addOneRow();  // index 10, even: nine eggs
     EXPECT_EQ(field->_rowsLaid, 11);
-    ASSERT_EQ(field->_allEggs.size(), before + 9);
+    ASSERT_EQ(field->allEggs().size(), before + 9);
     EXPECT_EQ(field->_eggSerial, serial + 9);
     for (int j = 0; j < 9; ++j) {
-        engine::Sprite* egg = field->_allEggs.at(before + static_cast<size_t>(j));
+        engine::Sprite* egg = field->allEggs().at(before + static_cast<size_t>(j));
         EXPECT_EQ(egg->getTag(), serial + 1 + j);
         EXPECT_FLOAT_EQ(egg->getPositionX(), std::trunc(1.1f * w + static_cast<float>(j) * w));
         EXPECT_FLOAT_EQ(egg->getPositionY(), std::trunc(top + 0.9f * h));

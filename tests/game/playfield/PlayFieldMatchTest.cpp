@@ -14,7 +14,7 @@ protected:
     void shootStraightUp() {
         field->fireWithSlope(0);
         runFrames(40);
-        ASSERT_FALSE(field->_isFlying);
+        ASSERT_FALSE(field->flight().isFlying);
     }
 };
 
@@ -24,11 +24,11 @@ TEST_F(PlayFieldMatch, TwoOfTheColourAndTheFiredEggBreak) {
     for (int j = 0; j < 9; ++j) field->put(2, 6, j);
     engine::RefPtr<engine::Sprite> a = field->put(1, 5, 4), b = field->put(1, 5, 5);
     field->loadColor(1);
-    const size_t before = field->_allEggs.size();
+    const size_t before = field->allEggs().size();
     shootStraightUp();
-    EXPECT_FALSE(field->_allEggs.contains(a.get()));
-    EXPECT_FALSE(field->_allEggs.contains(b.get()));
-    EXPECT_EQ(field->_allEggs.size(), before - 3 + 1);  // a new spare egg came
+    EXPECT_FALSE(field->allEggs().contains(a.get()));
+    EXPECT_FALSE(field->allEggs().contains(b.get()));
+    EXPECT_EQ(field->allEggs().size(), before - 3 + 1);  // a new spare egg came
     EXPECT_EQ(field->_shotEggCount, 3);
     EXPECT_EQ(field->_chainCount, 1);
     ASSERT_EQ(field->points.size(), 1u);
@@ -41,9 +41,9 @@ TEST_F(PlayFieldMatch, EggsInTheTopBandNeverBreak) {
     for (int j = 0; j < 10; ++j) field->put(j == 5 || j == 6 ? 1 : 3, 7, j);
     field->_anchorLineY = std::trunc(field->rowY(7));
     field->loadColor(1);
-    const size_t before = field->_allEggs.size();
+    const size_t before = field->allEggs().size();
     shootStraightUp();
-    EXPECT_EQ(field->_allEggs.size(), before + 1);
+    EXPECT_EQ(field->allEggs().size(), before + 1);
     EXPECT_EQ(field->missed, 1);
     EXPECT_EQ(field->_chainCount, 0);
     expectInvariants();
@@ -57,10 +57,42 @@ TEST_F(PlayFieldMatch, AChainWithoutHoldFallsUnlessItReachesTheAnchorLine) {
         if (reachesUp) field->put(3, 6, 5);
         field->_shotEggCount = 3;
         field->dropUnderBalls({0, 0});
-        EXPECT_EQ(field->_allEggs.contains(low.get()), reachesUp);
-        EXPECT_EQ(field->_allEggs.contains(middle.get()), reachesUp);
+        EXPECT_EQ(field->allEggs().contains(low.get()), reachesUp);
+        EXPECT_EQ(field->allEggs().contains(middle.get()), reachesUp);
         EXPECT_EQ(field->_shotEggCount, reachesUp ? 3 : 5);
         expectInvariants();
+        director().reset();
+    }
+}
+
+TEST_F(PlayFieldMatch, AChainFoundOverSeveralPassesStillHoldsOnToTheAnchorLine) {
+    start(SKILL_EASY, 0);
+    field->_anchorLineY = std::trunc(field->rowY(6));
+    // Laid top first, so a search from the row-4 eggs finds the link up only on its third pass
+    // over the list; none of the eggs has a hold of its own but the row-5 and row-4 end eggs.
+    std::vector<engine::RefPtr<engine::Sprite>> chain{field->put(1, 6, 4), field->put(2, 5, 4), field->put(3, 4, 3),
+                                                      field->put(1, 4, 2), field->put(2, 4, 1)};
+    field->_shotEggCount = 3;
+    field->dropUnderBalls({0, 0});
+    for (const auto& egg : chain) EXPECT_TRUE(field->allEggs().contains(egg.get())) << egg->getTag();
+    EXPECT_EQ(field->_shotEggCount, 3);
+    expectInvariants();
+}
+
+TEST_F(PlayFieldMatch, AnEggHeldOnlyByOneAboveItOnEitherSideStays) {
+    // The egg above hangs in the top band, out of the drop search's reach: only the hold check
+    // keeps the egg below it. Row 6 is even, so row 7's columns j and j + 1 sit half an egg to
+    // its left and right.
+    for (const int aboveColumn : {4, 5}) {
+        start(SKILL_EASY, 0);
+        field->_anchorLineY = std::trunc(field->rowY(4));
+        ASSERT_GT(field->rowY(7), field->_anchorLineY + 2.0f * static_cast<float>(field->_eggHeight));
+        engine::RefPtr<engine::Sprite> above = field->put(1, 7, aboveColumn), below = field->put(2, 6, 4);
+        field->_shotEggCount = 3;
+        field->dropUnderBalls({0, 0});
+        EXPECT_TRUE(field->allEggs().contains(below.get())) << "above in column " << aboveColumn;
+        EXPECT_TRUE(field->allEggs().contains(above.get()));
+        EXPECT_EQ(field->_shotEggCount, 3);
         director().reset();
     }
 }
@@ -125,14 +157,14 @@ TEST_F(PlayFieldMatch, TheAutoplayerBreaksAReachableGroup) {
     AutoPlayer bot(field);
     engine::Vec2 aim;
     ASSERT_TRUE(bot.chooseAim(aim));
-    for (int frame = 0; frame < 90 && field->_allEggs.contains(a.get()); ++frame) {
+    for (int frame = 0; frame < 90 && field->allEggs().contains(a.get()); ++frame) {
         bot.update();
         runFrames(1);
         std::string why;
         ASSERT_TRUE(field->checkInvariants(&why)) << why;
     }
-    EXPECT_FALSE(field->_allEggs.contains(a.get()));
-    EXPECT_FALSE(field->_allEggs.contains(b.get()));
+    EXPECT_FALSE(field->allEggs().contains(a.get()));
+    EXPECT_FALSE(field->allEggs().contains(b.get()));
     EXPECT_EQ(field->_chainCount, 1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,13 +17,16 @@
 #include "game/app/AppGeometry.h"
 #include "game/app/GlobalConstant.h"
 #include "game/playfield/PlayFieldLayer.h"
+#include "game/playfield/PlayMode.h"
 
 namespace game::testing {
 
 // A play field with the Classic defaults and hooks that only record what they were asked, laid
 // out like the Classic scene's screen (320 × 480, launcher at the bottom centre).
-class TestField : public PlayFieldLayer {
+class TestField : public PlayFieldLayer, public PlayMode {
 public:
+    TestField() : PlayFieldLayer(this) {}
+
     // `eggs` eggs laid out by the real lay-out; 0 gives an empty grid for hand-built cases.
     bool init(GameSkills skill, int eggs) {
         if (!GameBaseLayer::init()) return false;
@@ -33,8 +37,8 @@ public:
         _gun = engine::Sprite::create("gun.png");
         _gun->setPosition(160, _gun->getContentSize().height / 2);
         addChild(_gun, -98, 5);
-        _aimMinX = static_cast<int>(160 - 0.65f * _gun->getContentSize().width);
-        _aimMaxX = static_cast<int>(160 + 0.65f * _gun->getContentSize().width);
+        _aim.minX = static_cast<int>(160 - 0.65f * _gun->getContentSize().width);
+        _aim.maxX = static_cast<int>(160 + 0.65f * _gun->getContentSize().width);
         _character = engine::Sprite::create("character2.png");
         if (!_character) _character = engine::Sprite::create();
         addChild(_character, 10, 15);
@@ -49,7 +53,7 @@ public:
         // One egg measures the sizes; a hand-built grid then takes it away again.
         _eggSerial = eggs > 0 ? eggs : 1;
         initAllEggs(false);
-        if (eggs == 0) removeEggFromPlay(_allEggs.front());
+        if (eggs == 0) removeEggFromPlay(_grid.all().front());
         armFlightStep();
         return true;
     }
@@ -76,14 +80,13 @@ public:
         _queueBatch->addChild(egg, serial, serial);
         egg->setPosition(at);
         _bulletEggs.insert(0, egg);
-        _allEggs.pushBack(egg);
-        addEggIntoOneColorStyleArray(egg, eggColorCode(egg));
+        _grid.add(egg);
     }
     // Fires the loaded egg along `slope` from where it sits, as a release would.
     void fireWithSlope(float slope) {
-        _isAimSet = true;
+        _aim.isAimSet = true;
         shootBullet({0, 0});
-        _shotSlope = slope;
+        _aim.shotSlope = slope;
     }
 
     // Hook records.
@@ -93,12 +96,12 @@ public:
     std::vector<std::string> callouts;
     std::vector<long> points;
 
+    const EggList& allEggs() const { return _grid.all(); }
+    FlightState& flight() { return _flight; }
+    AimState& aim() { return _aim; }
+
     // Everything else of the play field, for the tests.
-    using PlayFieldLayer::_aimMaxX;
-    using PlayFieldLayer::_aimMinX;
-    using PlayFieldLayer::_aimPoint;
     using PlayFieldLayer::_aimPointer;
-    using PlayFieldLayer::_allEggs;
     using PlayFieldLayer::_anchorLineY;
     using PlayFieldLayer::_bestCombo;
     using PlayFieldLayer::_bulletEggs;
@@ -106,37 +109,36 @@ public:
     using PlayFieldLayer::_collisionDiameter;
     using PlayFieldLayer::_colorCount;
     using PlayFieldLayer::_comboKind;
-    using PlayFieldLayer::_contactPoint;
     using PlayFieldLayer::_eggBatch;
     using PlayFieldLayer::_eggHeight;
     using PlayFieldLayer::_eggSerial;
     using PlayFieldLayer::_eggSpan;
     using PlayFieldLayer::_eggWidth;
-    using PlayFieldLayer::_flyingEgg;
     using PlayFieldLayer::_gridLeftX;
-    using PlayFieldLayer::_hitEgg;
-    using PlayFieldLayer::_isAimSet;
-    using PlayFieldLayer::_isDragging;
-    using PlayFieldLayer::_isFlying;
-    using PlayFieldLayer::_lastWall;
     using PlayFieldLayer::_launcherSlot;
-    using PlayFieldLayer::_launchPoint;
-    using PlayFieldLayer::_pointerShown;
-    using PlayFieldLayer::_probeEnd;
     using PlayFieldLayer::_queueBatch;
     using PlayFieldLayer::_rowsLaid;
     using PlayFieldLayer::_score;
     using PlayFieldLayer::_shotEggCount;
-    using PlayFieldLayer::_shotSlope;
     using PlayFieldLayer::_skill;
     using PlayFieldLayer::_topEggY;
-    using PlayFieldLayer::_wallArmed;
     using PlayFieldLayer::addOneRow;
     using PlayFieldLayer::drawEggColor;
     using PlayFieldLayer::dropUnderBalls;
     using PlayFieldLayer::getOneColorArrEgg;
-    using PlayFieldLayer::onShotScored;
     using PlayFieldLayer::removeEggFromOneColorStyleArray;
+
+    // The Classic answers.
+    void prepareLayout(bool keep) override { chooseColorsBySkill(keep); }
+    float layoutRowY(int row) const override { return rowYAboveBase(row); }
+    engine::Vec2 computeLaunchPoint() const override { return launchPointUnderGun(); }
+    int drawSpareEggColor() override { return drawEggColor(); }
+    float launchLineY() const override { return _gunLineY; }
+    float guideCeilingY() const override { return _screenSize.height; }
+    float breakTopLimitY() const override { return topBandY(); }
+    bool isDropStart(engine::Sprite* egg) const override { return hangsWithoutHold(egg); }
+    float dropShardTopY() const override { return std::numeric_limits<float>::max(); }
+    void onShotScored(bool bomb) override { scoreChainShot(bomb); }
 
     bool isLightBonusRunning() override { return lightBonus; }
     void startBolt() override { ++bolts; }
@@ -144,7 +146,7 @@ public:
     void updateScoreHud(long p) override { points.push_back(p); }
     void onShotMissed() override {
         ++missed;
-        PlayFieldLayer::onShotMissed();
+        endChain();
     }
 };
 

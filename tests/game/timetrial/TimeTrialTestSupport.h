@@ -53,16 +53,15 @@ public:
         s._queueBatch->addChild(egg, serial, serial);
         egg->setPosition(at);
         s._bulletEggs.insert(0, egg);
-        s._allEggs.pushBack(egg);
-        s.addEggIntoOneColorStyleArray(egg, eggColorCode(egg));
+        s._grid.add(egg);
     }
     // Fires the loaded egg straight up from under the launch point, as a release would.
     void fireStraightUp() {
-        s._isAimSet = true;
-        s._aimPoint = {s._launchPoint.x, s._launchPoint.y + 100};
+        s._aim.isAimSet = true;
+        s._aim.aimPoint = {s._aim.launchPoint.x, s._aim.launchPoint.y + 100};
         s.shootBullet({0, 0});
-        s._flyingEgg->setPosition(s._launchPoint.x, s._flyingEgg->getPositionY());
-        s._shotSlope = 0;
+        s._flight.egg->setPosition(s._aim.launchPoint.x, s._flight.egg->getPositionY());
+        s._aim.shotSlope = 0;
     }
     bool clockRuns() const { return s.isScheduled(&TimeTrialScene::showPlayingTime); }
     bool resultPending() const { return s.isScheduled(&TimeTrialScene::moveToTimeTrialResultScene); }
@@ -73,7 +72,7 @@ public:
     }
 
     // Members
-    EggList& allEggs() { return s._allEggs; }
+    const EggList& allEggs() const { return s._grid.all(); }
     EggList& bulletEggs() { return s._bulletEggs; }
     engine::SpriteBatchNode* eggBatch() { return s._eggBatch; }
     engine::SpriteBatchNode* queueBatch() { return s._queueBatch; }
@@ -91,7 +90,7 @@ public:
     float& lowestEggY() { return s._lowestEggY; }
     float& topEggY() { return s._topEggY; }
     bool isGridMoving() const { return s._isGridMoving; }
-    bool isFlying() const { return s._isFlying; }
+    bool isFlying() const { return s._flight.isFlying; }
     float gridBaseY() const { return s._gridBaseY; }
     float finalLineY() const { return s._finalLineY; }
     float gunLineY() const { return s._gunLineY; }
