@@ -33,7 +33,7 @@ export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript optimiser needs Debian's
 em_cache=$(find "$(dirname "$prefix")" -maxdepth 1 -name 'emcache-*' -type d | sort | tail -n 1)
 export EM_CACHE=${EM_CACHE:-$em_cache}
 
-emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVIVOLLEY_WERROR=ON \
   -DOVIVOLLEY_WEB_DEPS="$prefix" -DOVIVOLLEY_WEB_RESOURCES="$(cd "$native" && pwd)/resources" >/dev/null
 cmake --build build/web -j "$(nproc)"
 

@@ -15,7 +15,7 @@ namespace driver {
 namespace {
 
 constexpr double kMaxSeconds = 24 * 3600;  // a script that waits longer is a typo
-constexpr long kMaxFrames = kMaxSeconds * 60;
+constexpr long kMaxFrames = static_cast<long>(kMaxSeconds) * 60;
 constexpr double kMaxCoordinate = 1e6;
 
 struct Line {

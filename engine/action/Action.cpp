@@ -43,7 +43,7 @@ void ActionInstant::startWithTarget(Node* target) {
     _done = false;
 }
 
-void ActionInstant::step(float dt) {
+void ActionInstant::step(float /*dt*/) {
     _done = true;
     update(1);
 }

@@ -17,8 +17,8 @@ public:
     virtual void startWithTarget(Node* target);
     // Unbinds; the manager calls it when the action finishes or is stopped.
     virtual void stop();
-    virtual void step(float dt) {}
-    virtual void update(float progress) {}
+    virtual void step(float /*dt*/) {}
+    virtual void update(float /*progress*/) {}
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }

@@ -10,7 +10,7 @@ CallFunc* CallFunc::create(std::function<void()> function) {
     return static_cast<CallFunc*>(action->autorelease());
 }
 
-void CallFunc::update(float progress) {
+void CallFunc::update(float /*progress*/) {
     if (_function) _function();
 }
 
@@ -20,7 +20,7 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
     return static_cast<CallFuncN*>(action->autorelease());
 }
 
-void CallFuncN::update(float progress) {
+void CallFuncN::update(float /*progress*/) {
     if (_function && _target) _function(_target);
 }
 

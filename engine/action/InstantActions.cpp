@@ -6,7 +6,7 @@ namespace engine {
 
 Show* Show::create() { return static_cast<Show*>((new Show())->autorelease()); }
 
-void Show::update(float progress) {
+void Show::update(float /*progress*/) {
     if (_target) _target->setVisible(true);
 }
 
@@ -14,7 +14,7 @@ ActionInstant* Show::reverse() const { return Hide::create(); }
 
 Hide* Hide::create() { return static_cast<Hide*>((new Hide())->autorelease()); }
 
-void Hide::update(float progress) {
+void Hide::update(float /*progress*/) {
     if (_target) _target->setVisible(false);
 }
 
@@ -22,13 +22,13 @@ ToggleVisibility* ToggleVisibility::create() {
     return static_cast<ToggleVisibility*>((new ToggleVisibility())->autorelease());
 }
 
-void ToggleVisibility::update(float progress) {
+void ToggleVisibility::update(float /*progress*/) {
     if (_target) _target->setVisible(!_target->isVisible());
 }
 
 RemoveSelf* RemoveSelf::create() { return static_cast<RemoveSelf*>((new RemoveSelf())->autorelease()); }
 
-void RemoveSelf::update(float progress) {
+void RemoveSelf::update(float /*progress*/) {
     if (_target) _target->removeFromParentAndCleanup(true);
 }
 
@@ -38,7 +38,7 @@ Place* Place::create(const Vec2& position) {
     return static_cast<Place*>(action->autorelease());
 }
 
-void Place::update(float progress) {
+void Place::update(float /*progress*/) {
     if (_target) _target->setPosition(_position);
 }
 

@@ -15,7 +15,7 @@ public:
     virtual void drawTriangles(const TrianglesCommand& command) = 0;
     virtual void endFrame() = 0;
     // Drawing outside `worldRect` is dropped until the next call; null draws everywhere again.
-    virtual void setClipRect(const Rect* worldRect) {}
+    virtual void setClipRect(const Rect* /*worldRect*/) {}
 };
 
 }  // namespace engine

@@ -136,7 +136,7 @@ public:
     // `update(dt)` every frame, before the timed callbacks.
     void scheduleUpdate();
     void unscheduleUpdate();
-    virtual void update(float dt) {}
+    virtual void update(float /*dt*/) {}
 
     // Member-function forms: the member pointer is the key.
     template <class T>
@@ -188,7 +188,7 @@ public:
 
     // Drawing: visit queues this subtree's commands in drawing order.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
-    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
+    virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}
 
     // Public so that factories can allocate; use `create` to get an autoreleased node.
     Node();

@@ -196,7 +196,7 @@ void PageView::onPressCancelled(Touch* touch) {
     endDrag();
 }
 
-bool PageView::interceptTouch(TouchEventType type, Widget* descendant, Touch* touch) {
+bool PageView::interceptTouch(TouchEventType type, Widget* /*descendant*/, Touch* touch) {
     switch (type) {
         case TouchEventType::BEGAN:
             beginDrag(touch);

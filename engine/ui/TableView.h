@@ -20,8 +20,8 @@ public:
     virtual ssize_t numberOfCellsInTableView(TableView* table) = 0;
     virtual TableViewCell* tableCellAtIndex(TableView* table, ssize_t idx) = 0;
     // Rows of one size need only the second.
-    virtual Size tableCellSizeForIndex(TableView* table, ssize_t idx) { return cellSizeForTable(table); }
-    virtual Size cellSizeForTable(TableView* table) { return Size::ZERO; }
+    virtual Size tableCellSizeForIndex(TableView* table, ssize_t /*idx*/) { return cellSizeForTable(table); }
+    virtual Size cellSizeForTable(TableView* /*table*/) { return Size::ZERO; }
 };
 
 class TableViewDelegate {

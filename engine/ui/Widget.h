@@ -71,7 +71,7 @@ protected:
 
     // An ancestor hears the touches its descendants take, nearest ancestor first. Returning true
     // (for MOVED) takes the touch over: from then on its moves and end come here only.
-    virtual bool interceptTouch(TouchEventType type, Widget* descendant, Touch* touch) { return false; }
+    virtual bool interceptTouch(TouchEventType /*type*/, Widget* /*descendant*/, Touch* /*touch*/) { return false; }
 
     virtual void onEnabledChanged() {}
     virtual void onHighlightChanged() {}

@@ -13,6 +13,7 @@ public:
 
     // `info` is not owned: the layer's list keeps it alive as long as the strip shows it.
     static ButtonAppInfo* create(AppInfo* info);
+    using engine::ui::Button::init;
     bool init(AppInfo* info);
 
     AppInfo* getAppInfo() const { return _appInfo; }

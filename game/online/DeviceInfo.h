@@ -7,7 +7,7 @@
 // The device and build description the host sends once at start.
 class DeviceInfo : public IJsonSerializable {
 public:
-    void Serialize(Json::Value& root) override {}
+    void Serialize(Json::Value& /*root*/) override {}
     void Deserialize(Json::Value& root) override;
 
     const std::string& getPlatform() const { return _platform; }

@@ -5,7 +5,7 @@
 // Remote game settings from the host: how many scene entries between interstitial offers.
 class GameSettings : public IJsonSerializable {
 public:
-    void Serialize(Json::Value& root) override {}
+    void Serialize(Json::Value& /*root*/) override {}
     void Deserialize(Json::Value& root) override;
 
     int getInterstitialAdCounter() const { return _interstitialAdCounter; }

@@ -10,7 +10,7 @@ public:
     PushInfo() = default;
     PushInfo(const char* messageId, const char* title, const char* body, const char* data);
 
-    void Serialize(Json::Value& root) override {}
+    void Serialize(Json::Value& /*root*/) override {}
     void Deserialize(Json::Value& root) override;
 
     const std::string& getMessageId() const { return _messageId; }

@@ -8,7 +8,7 @@
 
 PushMessageLayer* PushMessageLayer::create(PushInfo* push) {
     if (!push) return nullptr;
-    return engine::createAutoreleasedWith<PushMessageLayer>(&PushMessageLayer::init, push);
+    return engine::createAutoreleased<PushMessageLayer>(push);
 }
 
 bool PushMessageLayer::init(PushInfo* push) {

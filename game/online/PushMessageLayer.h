@@ -9,6 +9,7 @@ class PushInfo;
 class PushMessageLayer : public engine::Layer {
 public:
     static PushMessageLayer* create(PushInfo* push);
+    using engine::Layer::init;
     bool init(PushInfo* push);
     void removeNodeFromParent(engine::Node* node);
     std::string getDescription() const override { return "PushMessageLayer"; }

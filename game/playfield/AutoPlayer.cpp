@@ -92,8 +92,8 @@ bool AutoPlayer::chooseAim(engine::Vec2& aim) const {
             // Where the pulled-back egg starts, as the frame's drawing places it.
             float t = std::trunc(0.75f * h);
             float u = std::trunc(l.x - (l.y - t) * k);
-            if ((u > f.aimMaxX || u < f.aimMinX) && k != 0) {
-                u = static_cast<float>(u > f.aimMaxX ? f.aimMaxX : f.aimMinX);
+            if ((u > static_cast<float>(f.aimMaxX) || u < static_cast<float>(f.aimMinX)) && k != 0) {
+                u = static_cast<float>(u > static_cast<float>(f.aimMaxX) ? f.aimMaxX : f.aimMinX);
                 t = std::trunc(l.y - (l.x - u) / k);
             }
             in.start = {u, t};

@@ -243,7 +243,7 @@ protected:
     // Half an egg below the gun line, under the gun.
     engine::Vec2 launchPointUnderGun() const;
     // The top band: eggs at or above it never break.
-    float topBandY() const { return _screenSize.height - _eggHeight; }
+    float topBandY() const { return _screenSize.height - static_cast<float>(_eggHeight); }
     // An egg that neither hangs from the top nor has an egg above it to hold on to.
     bool hangsWithoutHold(engine::Sprite* egg) const;
     // A miss ends the chain.

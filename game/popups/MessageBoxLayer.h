@@ -39,7 +39,6 @@ private:
 
     engine::RefPtr<engine::Action> _cancelAction;
     engine::RefPtr<engine::Action> _okAction;
-    engine::LayerColor* _dimLayer = nullptr;
     engine::Sprite* _panel = nullptr;
     engine::Node* _node = nullptr;
     engine::ui::Button* _okButton = nullptr;

@@ -74,8 +74,8 @@ TEST_F(MenuRoad, FromTheSplashThroughTheChoiceIntoClassicAtNormal) {
     EXPECT_TRUE(highlights[0]->get("visible", false).asBool());
     EXPECT_FALSE(highlights[1]->get("visible", true).asBool());
     // Just inside the highlight's lower edge, below the description's lines.
-    const auto probe = [](const Json::Value& highlight) {
-        return Point{centreOf(highlight).x, highlight["worldBox"][1].asFloat() + 3};
+    const auto probe = [](const Json::Value& row) {
+        return Point{centreOf(row).x, row["worldBox"][1].asFloat() + 3};
     };
     const Point easyRow = probe(*highlights[0]), normalRow = probe(*highlights[1]);
 

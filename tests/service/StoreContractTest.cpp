@@ -267,11 +267,11 @@ TEST_P(StoreContract, HealthzAnswersWhileTheDatabaseDoes) {
 INSTANTIATE_TEST_SUITE_P(Sqlite, StoreContract,
                          ::testing::Values(BackendKind{"Sqlite",
                                                        [] { return std::make_unique<SqliteBackend>(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 INSTANTIATE_TEST_SUITE_P(Postgres, StoreContract,
                          ::testing::Values(BackendKind{"Postgres",
                                                        [] { return std::make_unique<PostgresBackend>(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace service

@@ -55,6 +55,7 @@ public:
     void onCloseRewardWatchVideo() override;
     void onFailToShowWatchVideo() override;
 
+    using PlayFieldLayer::init;
     virtual bool init(GameSkills skill);
     void onSelectedUsingGem(int gemCost) override;
     void onSelectedViewFreeVideo() override;

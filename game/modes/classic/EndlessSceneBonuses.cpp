@@ -105,7 +105,7 @@ void EndlessScene::shakeEggs(float) {
     for (size_t i = 0; i < _shakingEggs.size(); ++i) {
         engine::Action* shake = engine::Sequence::create(
             engine::DelayTime::create(static_cast<float>(i) * static_cast<float>(_shakeStagger)),
-            ShakeAction::actionWithDuration(static_cast<float>(_shakeDuration), 0.1f * _eggWidth));
+            ShakeAction::actionWithDuration(static_cast<float>(_shakeDuration), 0.1f * static_cast<float>(_eggWidth)));
         shake->setTag(TAG_SHAKE_ACTION);
         _shakingEggs.at(i)->runAction(shake);
     }
@@ -114,7 +114,7 @@ void EndlessScene::shakeEggs(float) {
 
 void EndlessScene::pickShakingEggs() {
     if (!_eggBatch) return;
-    const float qualifyingLine = static_cast<float>(_rowAddLineY) - 4.0f * _eggHeight;
+    const float qualifyingLine = static_cast<float>(_rowAddLineY) - 4.0f * static_cast<float>(_eggHeight);
     int picked = 0;
     for (int attempt = 0; attempt < 110; ++attempt) {
         const auto& children = _eggBatch->getChildren();

@@ -47,7 +47,9 @@ EndlessScene::GridScan EndlessScene::scanGrid(bool listDanger) {
         if (isLauncherEgg(egg)) continue;
         const int y = static_cast<int>(egg->getPositionY());
         if (_flight.isFlying && egg == _flight.egg) continue;
-        if (listDanger && y + y0 - 0.5f * _eggHeight <= _gunLineY && egg->isVisible()) _dangerEggs.pushBack(egg);
+        if (listDanger && static_cast<float>(y) + y0 - 0.5f * static_cast<float>(_eggHeight) <= _gunLineY &&
+            egg->isVisible())
+            _dangerEggs.pushBack(egg);
         scan.lowestY = std::min(scan.lowestY, y);
         scan.highestY = std::max(scan.highestY, y);
     }
@@ -95,7 +97,7 @@ void EndlessScene::ballsMovingUp(int rows) {
     _eggBatch->stopAllActions();
     const float duration = rows == 3 ? 0.75f : 1.5f;
     engine::Action* ascent =
-        engine::MoveTo::create(duration, {from.x, from.y + static_cast<float>(rows) * _eggHeight * 0.9f});
+        engine::MoveTo::create(duration, {from.x, from.y + static_cast<float>(rows) * static_cast<float>(_eggHeight) * 0.9f});
     ascent->setTag(TAG_ASCENT_ACTION);
     _eggBatch->runAction(ascent);
     unschedule(&EndlessScene::ballsMovingDownChecker);
@@ -169,7 +171,7 @@ void EndlessScene::breakAllEggs(float) {
     const size_t count = std::min<size_t>(20, _grid.size());
     for (size_t i = 0; i < count; ++i) {
         const float x = static_cast<float>(i + 1) / 20 * W;
-        breakEggEffectForGameOver(_grid.all().at(i), {x, 0.5f * _eggHeight});
+        breakEggEffectForGameOver(_grid.all().at(i), {x, 0.5f * static_cast<float>(_eggHeight)});
     }
 }
 
@@ -181,7 +183,7 @@ void EndlessScene::breakEggEffectForGameOver(engine::Sprite* egg, const engine::
     shard->setPosition(point);
     addChild(shard, Z_EFFECT);
 
-    const float w = _eggWidth / 2.0f, h = static_cast<float>(_eggHeight);
+    const float w = static_cast<float>(_eggWidth) / 2.0f, h = static_cast<float>(_eggHeight);
     const double r = ClassicRules::randomUnit();
     float x1 = 0, x2 = 0;
     if (r >= 0.5) {

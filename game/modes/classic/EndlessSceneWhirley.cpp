@@ -42,7 +42,7 @@ void EndlessScene::initBird() {
     const float W = GameManager::designResolutionSize.width;
     _whirley = engine::Sprite::create("cha_Bird_1.png");
     if (!_whirley) _whirley = engine::Sprite::create();
-    _whirley->setPosition(W / 2, -_eggHeight / 2.0f);
+    _whirley->setPosition(W / 2, -static_cast<float>(_eggHeight) / 2.0f);
     _whirley->setVisible(false);
     addChild(_whirley, 4, TAG_WHIRLEY);
     attachWhirleyEgg();
@@ -67,7 +67,7 @@ void EndlessScene::birdFly(float) {
     _isWhirleyGone = false;
     // The fall of a bird hit last time may still run: this flight starts clean.
     _whirley->stopAllActions();
-    _whirley->setPosition(GameManager::designResolutionSize.width / 2, -_eggHeight / 2.0f);
+    _whirley->setPosition(GameManager::designResolutionSize.width / 2, -static_cast<float>(_eggHeight) / 2.0f);
     attachWhirleyEgg();
     _whirleyStep = ClassicRules::whirleyStepFor(_whirleysWhacked);
     birdWingsAnimation(_whirley);

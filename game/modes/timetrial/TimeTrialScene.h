@@ -43,6 +43,7 @@ public:
     void onEnterTransitionDidFinish() override;
     std::string getDescription() const override { return "TimeTrialScene"; }
 
+    using PlayFieldLayer::init;
     virtual bool init(GameSkills skill);
 
     void dumpPlayState(Json::Value& play) const override;

@@ -49,10 +49,10 @@ public:
     std::string getDescription() const override { return "GameBaseLayer"; }
 
     // Host event handlers.
-    virtual void onReceivedGameData(const char* data) {}
+    virtual void onReceivedGameData(const char* /*data*/) {}
     virtual void onReceivedPromotionApps(const char* json);
     virtual void onReceivedGameSettings(const char* json);
-    virtual void onReceivedInstallAppLink(const char* data) {}
+    virtual void onReceivedInstallAppLink(const char* /*data*/) {}
     virtual void createPromotionAppGUI(float posY);
     virtual void onSuccessLoadImage(const char* url);
     virtual void onFailLoadImage(const char* url);
@@ -82,7 +82,7 @@ public:
     virtual void showLoadingIndicator();
     virtual void closeLoadingIndicator();
 
-    virtual void onSuccessGetNewQuestionInfo(const std::string& data) {}
+    virtual void onSuccessGetNewQuestionInfo(const std::string& /*data*/) {}
     virtual void onSuccessGetDailyBonus(const std::string& data);
     virtual void onSuccessUpdateRemoteToken();
     virtual void onSuccessAuthenticatePlayer() {}

@@ -1,6 +1,7 @@
 // The promoted apps: the host's list, filtered by language, shown as a shuffled strip of icons,
 // four to a page, whose pictures fill in as the host downloads them.
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -39,7 +40,8 @@ void GameBaseLayer::onReceivedPromotionApps(const char* json) {
     Json::Value root;
     if (!json || !CJsonSerializer::Parse(json, root)) return;
     const std::string baseUrl = JsonRead::asString(root, "baseUrl");
-    const Json::Value* apps = root.isObject() ? root.find("listApps", "listApps" + 8) : nullptr;
+    static constexpr std::string_view kApps = "listApps";
+    const Json::Value* apps = root.isObject() ? root.find(kApps.data(), kApps.data() + kApps.size()) : nullptr;
     if (apps && apps->isArray()) {
         listAppInfos.clear();
         _listPromotionApps.clear();

@@ -70,7 +70,9 @@ void ChooseGameModeLayer::createGUI() {
     addChild(_panel, -1);
     const engine::Size panel = _panel->getBoundingBox().size;
 
-    const bool knownMode = _gameMode >= 0 && _gameMode < MODE_TITLE_COUNT;
+    // The mode may come from a stored or sent number, so its range is checked as a number.
+    const int mode = static_cast<int>(_gameMode);
+    const bool knownMode = mode >= 0 && mode < MODE_TITLE_COUNT;
     if (!knownMode) engine::log("ChooseGameModeLayer: no title for mode %i", static_cast<int>(_gameMode));
     engine::Label* title =
         engine::Label::createWithTTF(knownMode ? listTitleGameMode[_gameMode] : "", GameManager::FILE_FONT_NAME, 22);

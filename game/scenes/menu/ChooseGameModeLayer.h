@@ -34,9 +34,9 @@ public:
     virtual bool init(GAME_MODE mode);
     std::string getDescription() const override { return "ChooseGameModeLayer"; }
 
-    engine::Size cellSizeForTable(engine::ui::TableView* table) override { return _cellSize; }
+    engine::Size cellSizeForTable(engine::ui::TableView* /*table*/) override { return _cellSize; }
     engine::ui::TableViewCell* tableCellAtIndex(engine::ui::TableView* table, ssize_t idx) override;
-    ssize_t numberOfCellsInTableView(engine::ui::TableView* table) override { return ROW_COUNT; }
+    ssize_t numberOfCellsInTableView(engine::ui::TableView* /*table*/) override { return ROW_COUNT; }
     void tableCellTouched(engine::ui::TableView* table, engine::ui::TableViewCell* cell) override;
 
     // Row 0 Easy, 1 Normal, 2 Hard.

@@ -44,9 +44,9 @@ TEST_F(HostTest, ADeeplyNestedLeaderboardIsKeptAsideAndStartsEmpty) {
 TEST_F(HostTest, ADeeplyNestedRemoteConfigGivesTheBuiltInOne) {
     const RemoteConfig builtIn = RemoteConfig::fromTexts(bundledRemoteConfig(), nullptr);
     for (const std::string& text : nestedTexts()) {
-        const RemoteConfig config = RemoteConfig::fromTexts(bundledRemoteConfig(), &text);
-        EXPECT_EQ(config.gameSettings, builtIn.gameSettings);
-        EXPECT_EQ(config.promotionApps, builtIn.promotionApps);
+        const RemoteConfig remote = RemoteConfig::fromTexts(bundledRemoteConfig(), &text);
+        EXPECT_EQ(remote.gameSettings, builtIn.gameSettings);
+        EXPECT_EQ(remote.promotionApps, builtIn.promotionApps);
     }
 }
 

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{"one_shot_not_yet", 0, 0, 0.5f, 29, 0},
         TimerCase{"repeat_twice_more", 0.1f, 2, 0, 120, 3},
         TimerCase{"delay_then_interval", 0.25f, Scheduler::REPEAT_FOREVER, 0.5f, 60, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Scheduler, ArgumentIsTimeAccumulatedSinceLastRun) {
     Frames f;

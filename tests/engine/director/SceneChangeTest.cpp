@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SceneChangeHooks,
                                            HookCase{"push_fade", Change::PUSH, 1.0f, kPush},
                                            HookCase{"pop", Change::POP, 0, kPop},
                                            HookCase{"pop_fade", Change::POP, 0.5f, kPop}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class SceneStack : public EngineTest {};
 

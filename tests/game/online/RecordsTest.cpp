@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnvelopeCase{"plain_text", "Service Unavailable", false, 0, "", "", ""},
         EnvelopeCase{"empty_body", "", false, 0, "", "", ""},
         EnvelopeCase{"comment_allowed", "// note\n{\"status\":0}", true, 0, "", "null", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Envelope, DeepNestingIsRefusedAndHugeTextsParse) {
     ResponseData response;

@@ -207,9 +207,9 @@ TEST_P(ResponseMatrix, ShowsWhatTheEndpointCallsFor) {
 
 INSTANTIATE_TEST_SUITE_P(AllEndpoints, ResponseMatrix,
                          ::testing::Combine(::testing::ValuesIn(PATHS), ::testing::ValuesIn(CASES)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) + 1) + "_" +
-                                    std::get<1>(info.param).name;
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param) + 1) + "_" +
+                                    std::get<1>(test.param).name;
                          });
 
 }  // namespace

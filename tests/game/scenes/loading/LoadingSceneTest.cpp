@@ -108,8 +108,8 @@ TEST_F(LoadingSceneTest, TheGameDataRestoresTheBalanceFillsTheBarAndFadesToTheMe
     LoadingScene* loading = startLoading();
     runFrames(7);
     GlobalConstant::totalGem = 0;
-    const std::string saved = GameUtils::blowFishEncrypt(std::string("25+") + BuildSettings::checksumSalt());
-    CommonFunction::SendBroadCastGameEvent(RECEIVED_GAME_DATA, saved.c_str());
+    const std::string savedText = GameUtils::blowFishEncrypt(std::string("25+") + BuildSettings::checksumSalt());
+    CommonFunction::SendBroadCastGameEvent(RECEIVED_GAME_DATA, savedText.c_str());
     EXPECT_EQ(GlobalConstant::totalGem, 25);
 
     runFrames(90);
