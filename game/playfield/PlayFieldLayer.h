@@ -65,6 +65,8 @@ public:
     static constexpr int LIGHT_BONUS_CODE = 10;
     static constexpr int CEILING_ROW_EGGS = 12;
 
+    friend class PlayFieldProbe;  // tests build small states by hand
+
     ~PlayFieldLayer() override;
     std::string getDescription() const override { return "PlayFieldLayer"; }
 

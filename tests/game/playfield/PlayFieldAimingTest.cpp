@@ -11,21 +11,21 @@ class PlayFieldAiming : public PlayFieldTest {};
 
 TEST_F(PlayFieldAiming, DraggingKeepsTheEggBelowTheLaunchPointAndInsideTheLauncher) {
     start(SKILL_EASY, 0);
-    const float h = static_cast<float>(field->_eggHeight);
-    const engine::Vec2 slot = field->_launcherSlot->getPosition();
-    engine::Sprite* egg = field->_bulletEggs.front();
+    const float h = static_cast<float>(probe->eggHeight());
+    const engine::Vec2 slot = probe->launcherSlot()->getPosition();
+    engine::Sprite* egg = probe->bulletEggs().front();
     const engine::Vec2 eggAt = egg->getPosition();
     engine::Touch* t = touch(1, slot.x, slot.y);
     field->onTouchBegan(t, nullptr);
-    EXPECT_TRUE(field->aim().isDragging);
+    EXPECT_TRUE(probe->aim().isDragging);
     t->moveTo(field->convertToWorldSpace({500, 300}));
     field->onTouchMoved(t, nullptr);
-    const engine::Vec2 expected{static_cast<float>(field->aim().maxX), field->aim().launchPoint.y - 0.25f * h};
-    EXPECT_EQ(field->aim().aimPoint, expected);
+    const engine::Vec2 expected{static_cast<float>(probe->aim().maxX), probe->aim().launchPoint.y - 0.25f * h};
+    EXPECT_EQ(probe->aim().aimPoint, expected);
     EXPECT_EQ(egg->getPosition(), eggAt + (expected - slot));
     t->moveTo(field->convertToWorldSpace({-50, -40}));
     field->onTouchMoved(t, nullptr);
-    EXPECT_EQ(field->aim().aimPoint, (engine::Vec2{static_cast<float>(field->aim().minX), 0}));
+    EXPECT_EQ(probe->aim().aimPoint, (engine::Vec2{static_cast<float>(probe->aim().minX), 0}));
 }
 
 TEST_F(PlayFieldAiming, ATouchLowBesideTheLauncherKeepsTheAim) {
@@ -33,13 +33,13 @@ TEST_F(PlayFieldAiming, ATouchLowBesideTheLauncherKeepsTheAim) {
     engine::Touch* aim = touch(1, 200, 300);
     field->onTouchBegan(aim, nullptr);
     field->onTouchCancelled(aim, nullptr);
-    engine::Touch* low = touch(2, 20, field->aim().launchPoint.y + 0.2f * field->_eggHeight);
+    engine::Touch* low = touch(2, 20, probe->aim().launchPoint.y + 0.2f * probe->eggHeight());
     field->onTouchBegan(low, nullptr);
-    EXPECT_EQ(field->aim().aimPoint, (engine::Vec2{200, 300}));
-    EXPECT_FALSE(field->aim().isAimSet);
+    EXPECT_EQ(probe->aim().aimPoint, (engine::Vec2{200, 300}));
+    EXPECT_FALSE(probe->aim().isAimSet);
     runFrames(1);  // the pointing aim is taken again by the frame
     field->onTouchEnded(low, nullptr);
-    EXPECT_TRUE(field->flight().isFlying);
+    EXPECT_TRUE(probe->flight().isFlying);
 }
 
 TEST_F(PlayFieldAiming, ATapReleasedBeforeAFrameIsDrawnDoesNotFire) {
@@ -47,12 +47,12 @@ TEST_F(PlayFieldAiming, ATapReleasedBeforeAFrameIsDrawnDoesNotFire) {
     engine::Touch* tap = touch(1, 200, 300);
     field->onTouchBegan(tap, nullptr);
     field->onTouchEnded(tap, nullptr);
-    EXPECT_FALSE(field->flight().isFlying);
+    EXPECT_FALSE(probe->flight().isFlying);
     engine::Touch* again = touch(2, 200, 300);
     field->onTouchBegan(again, nullptr);
     runFrames(1);
     field->onTouchEnded(again, nullptr);
-    EXPECT_TRUE(field->flight().isFlying);
+    EXPECT_TRUE(probe->flight().isFlying);
     EXPECT_FALSE(field->isTouchEnabled());
     runFrames(16);  // the next egg has arced into the launcher
     EXPECT_TRUE(field->isTouchEnabled());
@@ -60,32 +60,32 @@ TEST_F(PlayFieldAiming, ATapReleasedBeforeAFrameIsDrawnDoesNotFire) {
 
 TEST_F(PlayFieldAiming, TheGuideEndsAtTheFirstEggAndOnlyThenShows) {
     start(SKILL_EASY, 0);
-    field->aim().aimPoint = {160, 300};  // straight up
+    probe->aim().aimPoint = {160, 300};  // straight up
     runFrames(1);
-    EXPECT_FALSE(field->aim().pointerShown);  // nothing met: the walk ends at the top
+    EXPECT_FALSE(probe->aim().pointerShown);  // nothing met: the walk ends at the top
     engine::Sprite* egg = field->put(1, 1, 5);
     runFrames(1);
-    EXPECT_TRUE(field->aim().pointerShown);
-    const engine::Vec2 p = field->_aimPointer->getPosition();
+    EXPECT_TRUE(probe->aim().pointerShown);
+    const engine::Vec2 p = probe->aimPointer()->getPosition();
     EXPECT_FLOAT_EQ(p.x, 160);
-    const double reach = 1.1 * field->_collisionDiameter;
+    const double reach = 1.1 * probe->collisionDiameter();
     EXPECT_LT(p.distance(egg->getPosition()), reach);
-    EXPECT_GE((p - engine::Vec2{0, 0.25f * field->_eggHeight}).distance(egg->getPosition()), reach);
+    EXPECT_GE((p - engine::Vec2{0, 0.25f * probe->eggHeight()}).distance(egg->getPosition()), reach);
 }
 
 TEST_F(PlayFieldAiming, TheLightBonusFollowsFiveBouncesAndPointsAtTheSixth) {
     start(SKILL_EASY, 0);
-    const engine::Vec2 l = field->aim().launchPoint;
-    field->aim().aimPoint = {l.x + 200, l.y + 50.5f};  // slope 4: many bounces before the top
+    const engine::Vec2 l = probe->aim().launchPoint;
+    probe->aim().aimPoint = {l.x + 200, l.y + 50.5f};  // slope 4: many bounces before the top
     runFrames(1);
-    ASSERT_FLOAT_EQ(field->aim().shotSlope, 4);
+    ASSERT_FLOAT_EQ(probe->aim().shotSlope, 4);
     GuideWalkInput in;
-    in.start = field->_launcherSlot->getPosition();
+    in.start = probe->launcherSlot()->getPosition();
     in.slope = 4;
-    in.step = 0.25f * field->_eggHeight;
-    in.wallMargin = field->_eggSpan;
+    in.step = 0.25f * probe->eggHeight();
+    in.wallMargin = probe->eggSpan();
     in.fieldWidth = 320;
-    in.hitDistance = 1.1 * field->_collisionDiameter;
+    in.hitDistance = 1.1 * probe->collisionDiameter();
     in.ceilingY = 480;
     std::vector<engine::Vec2> bounces;
     for (int i = 0; i < 6; ++i) {
@@ -95,10 +95,10 @@ TEST_F(PlayFieldAiming, TheLightBonusFollowsFiveBouncesAndPointsAtTheSixth) {
         in.start = walk.point;
         in.slope = -in.slope;
     }
-    EXPECT_EQ(field->_aimPointer->getPosition(), bounces[0]);
+    EXPECT_EQ(probe->aimPointer()->getPosition(), bounces[0]);
     field->lightBonus = true;
     runFrames(1);
-    EXPECT_EQ(field->_aimPointer->getPosition(), bounces[5]);
+    EXPECT_EQ(probe->aimPointer()->getPosition(), bounces[5]);
 }
 
 TEST_F(PlayFieldAiming, NoTouchSequenceBreaksTheLists) {

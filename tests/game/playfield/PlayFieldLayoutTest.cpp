@@ -9,15 +9,15 @@ class PlayFieldLayout : public PlayFieldTest {};
 
 TEST_F(PlayFieldLayout, ClassicEasyLaysOutTenRowsOfThreeColours) {
     start(SKILL_EASY, 95);
-    const float w = static_cast<float>(field->_eggWidth), h = static_cast<float>(field->_eggHeight);
+    const float w = static_cast<float>(probe->eggWidth()), h = static_cast<float>(probe->eggHeight());
     ASSERT_GT(w, 0);
-    EXPECT_EQ(field->_rowsLaid, 10);
-    EXPECT_EQ(field->allEggs().size(), 95u + 3u);  // and the launcher
-    EXPECT_FLOAT_EQ(field->_gridLeftX, 1.1f * w);
-    EXPECT_FLOAT_EQ(field->_collisionDiameter, w);
+    EXPECT_EQ(probe->rowsLaid(), 10);
+    EXPECT_EQ(probe->allEggs().size(), 95u + 3u);  // and the launcher
+    EXPECT_FLOAT_EQ(probe->gridLeftX(), 1.1f * w);
+    EXPECT_FLOAT_EQ(probe->collisionDiameter(), w);
     int serial = 0, row = 0, column = 0;
-    for (engine::Sprite* egg : field->allEggs()) {
-        if (egg->getParent() != field->_eggBatch) continue;
+    for (engine::Sprite* egg : probe->allEggs()) {
+        if (egg->getParent() != probe->eggBatch()) continue;
         ++serial;
         EXPECT_EQ(egg->getTag(), serial);
         EXPECT_EQ(egg->getLocalZOrder(), -serial);
@@ -35,8 +35,8 @@ TEST_F(PlayFieldLayout, ClassicEasyLaysOutTenRowsOfThreeColours) {
         }
     }
     EXPECT_EQ(serial, 95);
-    EXPECT_FLOAT_EQ(field->_anchorLineY, std::trunc(240 + 0.5f * h));
-    EXPECT_FLOAT_EQ(field->_topEggY, std::trunc(240 + 0.5f * h + 9 * 0.9f * h));
+    EXPECT_FLOAT_EQ(probe->anchorLineY(), std::trunc(240 + 0.5f * h));
+    EXPECT_FLOAT_EQ(probe->topEggY(), std::trunc(240 + 0.5f * h + 9 * 0.9f * h));
     expectInvariants();
 }
 
@@ -53,16 +53,16 @@ TEST_F(PlayFieldLayout, ClassicColourDrawFavoursTheLastColour) {
 
 TEST_F(PlayFieldLayout, NewRowGoesOnePitchAboveTheTopRow) {
     start(SKILL_HARD, 95);
-    const float w = static_cast<float>(field->_eggWidth), h = static_cast<float>(field->_eggHeight);
-    const size_t before = field->allEggs().size();
-    const int serial = field->_eggSerial;
-    const float top = field->_topEggY;
+    const float w = static_cast<float>(probe->eggWidth()), h = static_cast<float>(probe->eggHeight());
+    const size_t before = probe->allEggs().size();
+    const int serial = probe->eggSerial();
+    const float top = probe->topEggY();
     field->addOneRow();  // index 10, even: nine eggs
-    EXPECT_EQ(field->_rowsLaid, 11);
-    ASSERT_EQ(field->allEggs().size(), before + 9);
-    EXPECT_EQ(field->_eggSerial, serial + 9);
+    EXPECT_EQ(probe->rowsLaid(), 11);
+    ASSERT_EQ(probe->allEggs().size(), before + 9);
+    EXPECT_EQ(probe->eggSerial(), serial + 9);
     for (int j = 0; j < 9; ++j) {
-        engine::Sprite* egg = field->allEggs().at(before + static_cast<size_t>(j));
+        engine::Sprite* egg = probe->allEggs().at(before + static_cast<size_t>(j));
         EXPECT_EQ(egg->getTag(), serial + 1 + j);
         EXPECT_FLOAT_EQ(egg->getPositionX(), std::trunc(1.1f * w + static_cast<float>(j) * w));
         EXPECT_FLOAT_EQ(egg->getPositionY(), std::trunc(top + 0.9f * h));

@@ -9,12 +9,12 @@ protected:
     // A full top row of colour 3, hanging from the top of the screen.
     void hangTopRow() {
         for (int j = 0; j < 10; ++j) field->put(3, 7, j);
-        field->_anchorLineY = std::trunc(field->rowY(7));
+        probe->anchorLineY() = std::trunc(field->rowY(7));
     }
     void shootStraightUp() {
         field->fireWithSlope(0);
         runFrames(40);
-        ASSERT_FALSE(field->flight().isFlying);
+        ASSERT_FALSE(probe->flight().isFlying);
     }
 };
 
@@ -24,13 +24,13 @@ TEST_F(PlayFieldMatch, TwoOfTheColourAndTheFiredEggBreak) {
     for (int j = 0; j < 9; ++j) field->put(2, 6, j);
     engine::RefPtr<engine::Sprite> a = field->put(1, 5, 4), b = field->put(1, 5, 5);
     field->loadColor(1);
-    const size_t before = field->allEggs().size();
+    const size_t before = probe->allEggs().size();
     shootStraightUp();
-    EXPECT_FALSE(field->allEggs().contains(a.get()));
-    EXPECT_FALSE(field->allEggs().contains(b.get()));
-    EXPECT_EQ(field->allEggs().size(), before - 3 + 1);  // a new spare egg came
-    EXPECT_EQ(field->_shotEggCount, 3);
-    EXPECT_EQ(field->_chainCount, 1);
+    EXPECT_FALSE(probe->allEggs().contains(a.get()));
+    EXPECT_FALSE(probe->allEggs().contains(b.get()));
+    EXPECT_EQ(probe->allEggs().size(), before - 3 + 1);  // a new spare egg came
+    EXPECT_EQ(probe->shotEggCount(), 3);
+    EXPECT_EQ(probe->chainCount(), 1);
     ASSERT_EQ(field->points.size(), 1u);
     EXPECT_EQ(field->points[0], GlobalConstant::scoreCounting(3, COMBO_NONE, BABY_NONE, BONUS_NONE, SKILL_EASY));
     expectInvariants();
@@ -39,27 +39,27 @@ TEST_F(PlayFieldMatch, TwoOfTheColourAndTheFiredEggBreak) {
 TEST_F(PlayFieldMatch, EggsInTheTopBandNeverBreak) {
     start(SKILL_EASY, 0);
     for (int j = 0; j < 10; ++j) field->put(j == 5 || j == 6 ? 1 : 3, 7, j);
-    field->_anchorLineY = std::trunc(field->rowY(7));
+    probe->anchorLineY() = std::trunc(field->rowY(7));
     field->loadColor(1);
-    const size_t before = field->allEggs().size();
+    const size_t before = probe->allEggs().size();
     shootStraightUp();
-    EXPECT_EQ(field->allEggs().size(), before + 1);
+    EXPECT_EQ(probe->allEggs().size(), before + 1);
     EXPECT_EQ(field->missed, 1);
-    EXPECT_EQ(field->_chainCount, 0);
+    EXPECT_EQ(probe->chainCount(), 0);
     expectInvariants();
 }
 
 TEST_F(PlayFieldMatch, AChainWithoutHoldFallsUnlessItReachesTheAnchorLine) {
     for (const bool reachesUp : {false, true}) {
         start(SKILL_EASY, 0);
-        field->_anchorLineY = std::trunc(field->rowY(6));
+        probe->anchorLineY() = std::trunc(field->rowY(6));
         engine::RefPtr<engine::Sprite> low = field->put(1, 4, 4), middle = field->put(2, 5, 5);
         if (reachesUp) field->put(3, 6, 5);
-        field->_shotEggCount = 3;
+        probe->shotEggCount() = 3;
         field->dropUnderBalls({0, 0});
-        EXPECT_EQ(field->allEggs().contains(low.get()), reachesUp);
-        EXPECT_EQ(field->allEggs().contains(middle.get()), reachesUp);
-        EXPECT_EQ(field->_shotEggCount, reachesUp ? 3 : 5);
+        EXPECT_EQ(probe->allEggs().contains(low.get()), reachesUp);
+        EXPECT_EQ(probe->allEggs().contains(middle.get()), reachesUp);
+        EXPECT_EQ(probe->shotEggCount(), reachesUp ? 3 : 5);
         expectInvariants();
         director().reset();
     }
@@ -67,15 +67,15 @@ TEST_F(PlayFieldMatch, AChainWithoutHoldFallsUnlessItReachesTheAnchorLine) {
 
 TEST_F(PlayFieldMatch, AChainFoundOverSeveralPassesStillHoldsOnToTheAnchorLine) {
     start(SKILL_EASY, 0);
-    field->_anchorLineY = std::trunc(field->rowY(6));
+    probe->anchorLineY() = std::trunc(field->rowY(6));
     // Laid top first, so a search from the row-4 eggs finds the link up only on its third pass
     // over the list; none of the eggs has a hold of its own but the row-5 and row-4 end eggs.
     std::vector<engine::RefPtr<engine::Sprite>> chain{field->put(1, 6, 4), field->put(2, 5, 4), field->put(3, 4, 3),
                                                       field->put(1, 4, 2), field->put(2, 4, 1)};
-    field->_shotEggCount = 3;
+    probe->shotEggCount() = 3;
     field->dropUnderBalls({0, 0});
-    for (const auto& egg : chain) EXPECT_TRUE(field->allEggs().contains(egg.get())) << egg->getTag();
-    EXPECT_EQ(field->_shotEggCount, 3);
+    for (const auto& egg : chain) EXPECT_TRUE(probe->allEggs().contains(egg.get())) << egg->getTag();
+    EXPECT_EQ(probe->shotEggCount(), 3);
     expectInvariants();
 }
 
@@ -85,14 +85,14 @@ TEST_F(PlayFieldMatch, AnEggHeldOnlyByOneAboveItOnEitherSideStays) {
     // its left and right.
     for (const int aboveColumn : {4, 5}) {
         start(SKILL_EASY, 0);
-        field->_anchorLineY = std::trunc(field->rowY(4));
-        ASSERT_GT(field->rowY(7), field->_anchorLineY + 2.0f * static_cast<float>(field->_eggHeight));
+        probe->anchorLineY() = std::trunc(field->rowY(4));
+        ASSERT_GT(field->rowY(7), probe->anchorLineY() + 2.0f * static_cast<float>(probe->eggHeight()));
         engine::RefPtr<engine::Sprite> above = field->put(1, 7, aboveColumn), below = field->put(2, 6, 4);
-        field->_shotEggCount = 3;
+        probe->shotEggCount() = 3;
         field->dropUnderBalls({0, 0});
-        EXPECT_TRUE(field->allEggs().contains(below.get())) << "above in column " << aboveColumn;
-        EXPECT_TRUE(field->allEggs().contains(above.get()));
-        EXPECT_EQ(field->_shotEggCount, 3);
+        EXPECT_TRUE(probe->allEggs().contains(below.get())) << "above in column " << aboveColumn;
+        EXPECT_TRUE(probe->allEggs().contains(above.get()));
+        EXPECT_EQ(probe->shotEggCount(), 3);
         director().reset();
     }
 }
@@ -116,27 +116,27 @@ TEST_F(PlayFieldMatch, TheWorkedScoringExampleShotByShot) {
         field->callouts.clear();
         if (shot.eggs == 0) {
             field->onShotMissed();
-            EXPECT_EQ(field->_comboKind, COMBO_NONE);
+            EXPECT_EQ(probe->comboKind(), COMBO_NONE);
         } else {
-            field->_shotEggCount = shot.eggs;
+            probe->shotEggCount() = shot.eggs;
             field->onShotScored(shot.bomb);
             ASSERT_EQ(field->points.size(), 1u);
             EXPECT_EQ(field->points[0], shot.points);
         }
-        EXPECT_EQ(field->_chainCount, shot.chain);
+        EXPECT_EQ(probe->chainCount(), shot.chain);
         if (shot.callout)
             EXPECT_EQ(field->callouts, std::vector<std::string>{shot.callout});
         else
             EXPECT_TRUE(field->callouts.empty());
     }
-    EXPECT_EQ(field->_bestCombo, 3);
-    EXPECT_EQ(field->_score, 1760);
+    EXPECT_EQ(probe->bestCombo(), 3);
+    EXPECT_EQ(probe->score(), 1760);
 }
 
 TEST_F(PlayFieldMatch, TheNinthShotSaysDynomiteAndStartsTheBolt) {
     start(SKILL_NORMAL, 0);
     for (int shot = 1; shot <= 10; ++shot) {
-        field->_shotEggCount = 3;
+        probe->shotEggCount() = 3;
         field->onShotScored(false);
     }
     ASSERT_EQ(field->points.size(), 10u);
@@ -144,8 +144,8 @@ TEST_F(PlayFieldMatch, TheNinthShotSaysDynomiteAndStartsTheBolt) {
     EXPECT_EQ(field->points[9], 3 * 20 * 1 * 2);
     EXPECT_EQ(field->callouts[6], "Dynomite! ");
     EXPECT_EQ(field->bolts, 1);
-    EXPECT_EQ(field->_bestCombo, 9);
-    EXPECT_EQ(field->_chainCount, 1);
+    EXPECT_EQ(probe->bestCombo(), 9);
+    EXPECT_EQ(probe->chainCount(), 1);
 }
 
 TEST_F(PlayFieldMatch, TheAutoplayerBreaksAReachableGroup) {
@@ -157,15 +157,15 @@ TEST_F(PlayFieldMatch, TheAutoplayerBreaksAReachableGroup) {
     AutoPlayer bot(field);
     engine::Vec2 aim;
     ASSERT_TRUE(bot.chooseAim(aim));
-    for (int frame = 0; frame < 90 && field->allEggs().contains(a.get()); ++frame) {
+    for (int frame = 0; frame < 90 && probe->allEggs().contains(a.get()); ++frame) {
         bot.update();
         runFrames(1);
         std::string why;
         ASSERT_TRUE(field->checkInvariants(&why)) << why;
     }
-    EXPECT_FALSE(field->allEggs().contains(a.get()));
-    EXPECT_FALSE(field->allEggs().contains(b.get()));
-    EXPECT_EQ(field->_chainCount, 1);
+    EXPECT_FALSE(probe->allEggs().contains(a.get()));
+    EXPECT_FALSE(probe->allEggs().contains(b.get()));
+    EXPECT_EQ(probe->chainCount(), 1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/app/GlobalConstant.h"
 #include "game/playfield/PlayFieldLayer.h"
 #include "game/playfield/PlayMode.h"
+#include "playfield/PlayFieldProbe.h"
 
 namespace game::testing {
 
@@ -96,32 +97,7 @@ public:
     std::vector<std::string> callouts;
     std::vector<long> points;
 
-    const EggList& allEggs() const { return _grid.all(); }
-    FlightState& flight() { return _flight; }
-    AimState& aim() { return _aim; }
-
-    // Everything else of the play field, for the tests.
-    using PlayFieldLayer::_aimPointer;
-    using PlayFieldLayer::_anchorLineY;
-    using PlayFieldLayer::_bestCombo;
-    using PlayFieldLayer::_bulletEggs;
-    using PlayFieldLayer::_chainCount;
-    using PlayFieldLayer::_collisionDiameter;
-    using PlayFieldLayer::_colorCount;
-    using PlayFieldLayer::_comboKind;
-    using PlayFieldLayer::_eggBatch;
-    using PlayFieldLayer::_eggHeight;
-    using PlayFieldLayer::_eggSerial;
-    using PlayFieldLayer::_eggSpan;
-    using PlayFieldLayer::_eggWidth;
-    using PlayFieldLayer::_gridLeftX;
-    using PlayFieldLayer::_launcherSlot;
-    using PlayFieldLayer::_queueBatch;
-    using PlayFieldLayer::_rowsLaid;
-    using PlayFieldLayer::_score;
-    using PlayFieldLayer::_shotEggCount;
-    using PlayFieldLayer::_skill;
-    using PlayFieldLayer::_topEggY;
+    // The play field's own operations, for the tests.
     using PlayFieldLayer::addOneRow;
     using PlayFieldLayer::drawEggColor;
     using PlayFieldLayer::dropUnderBalls;
@@ -161,11 +137,13 @@ protected:
         srand48(12345);
     }
     void TearDown() override {
+        probe.reset();
         field = nullptr;
         SceneTest::TearDown();  // the scenes go before the screen whose textures they hold
     }
     TestField* start(GameSkills skill, int eggs) {
         field = engine::createAutoreleased<TestField>(skill, eggs);
+        probe = std::make_unique<PlayFieldProbe>(*field);
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(field);
         director().runWithScene(scene);
@@ -183,6 +161,7 @@ protected:
 
     HeadlessScreen screen;
     TestField* field = nullptr;
+    std::unique_ptr<PlayFieldProbe> probe;
     std::vector<engine::RefPtr<engine::Touch>> touches;
 };
 
