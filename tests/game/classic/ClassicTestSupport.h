@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "playfield/PlayFieldProbe.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
@@ -22,10 +23,11 @@
 #include "game/scenes/base/SceneDirectory.h"
 #include "game/modes/classic/EndlessScene.h"
 
-// Opens the Classic scene's members to the tests, which build small states by hand.
-class EndlessSceneProbe {
+// Opens the Classic scene's own members to the tests, which build small states by hand; the
+// shared play field's come from PlayFieldProbe.
+class EndlessSceneProbe : public PlayFieldProbe {
 public:
-    explicit EndlessSceneProbe(EndlessScene* scene) : s(*scene) {}
+    explicit EndlessSceneProbe(EndlessScene* scene) : PlayFieldProbe(*scene), s(*scene) {}
     EndlessScene& s;
 
     // Operations
@@ -70,40 +72,27 @@ public:
     bool flightArmed() const { return s.isScheduled(std::string("checkForCollision")); }
 
     // Members
-    const EggList& allEggs() const { return s._grid.all(); }
-    EggList& bulletEggs() { return s._bulletEggs; }
     EggList& dangerEggs() { return s._dangerEggs; }
     EggList& shakingEggs() { return s._shakingEggs; }
-    engine::SpriteBatchNode* eggBatch() { return s._eggBatch; }
     engine::Sprite*& whirley() { return s._whirley; }
     engine::Sprite*& whirleyEgg() { return s._whirleyEgg; }
     void setFlyingEgg(engine::Sprite* egg) {
-        ASSERT_FALSE(s._flight.egg);
-        s._flight.egg = egg;
+        ASSERT_FALSE(flight().egg);
+        flight().egg = egg;
     }
     int& warningTicks() { return s._warningTicks; }
     bool& isGameOver() { return s._isGameOver; }
     bool& isMovingUp() { return s._isMovingUp; }
-    bool& isFlying() { return s._flight.isFlying; }
     bool& bonusPending() { return s._bonusPending; }
-    int& bonusMultiplier() { return s._bonusMultiplier; }
     int& lightBonusOn() { return s._lightBonusOn; }
     int64_t& lightBonusStart() { return s._lightBonusStart; }
     int& upBonus() { return s._upBonus; }
-    int& babyKind() { return s._babyKind; }
     int& babiesHatched() { return s._babiesHatched; }
-    int& colorCount() { return s._colorCount; }
     int& whirleysWhacked() { return s._whirleysWhacked; }
     float& whirleyStep() { return s._whirleyStep; }
     bool& isWhirleyGone() { return s._isWhirleyGone; }
     int& boltTicks() { return s._boltTicks; }
-    float& descentDuration() { return s._descentDuration; }
-    float& gunLineY() { return s._gunLineY; }
-    int eggHeight() const { return s._eggHeight; }
-    float collisionDiameter() const { return s._collisionDiameter; }
     float& playTime() { return s._playTime; }
-    long& score() { return s._score; }
-    int& bestCombo() { return s._bestCombo; }
     long& finalScore() { return s._finalScore; }
     int& saveLifeOffers() { return s._saveLifeOffers; }
     int& videoReward() { return s._videoReward; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "playfield/PlayFieldProbe.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ImageDecoder.h"
 #include "engine/resource/SettingsStore.h"
@@ -19,10 +20,11 @@
 #include "game/modes/timetrial/TimeTrialScene.h"
 #include "game/scenes/base/SceneDirectory.h"
 
-// Opens the Time Trial scene's members to the tests, which build small states by hand.
-class TimeTrialSceneProbe {
+// Opens the Time Trial scene's own members to the tests, which build small states by hand; the
+// shared play field's come from PlayFieldProbe.
+class TimeTrialSceneProbe : public PlayFieldProbe {
 public:
-    explicit TimeTrialSceneProbe(TimeTrialScene* scene) : s(*scene) {}
+    explicit TimeTrialSceneProbe(TimeTrialScene* scene) : PlayFieldProbe(*scene), s(*scene) {}
     TimeTrialScene& s;
 
     // Operations
@@ -34,34 +36,34 @@ public:
     void removeEggFromPlay(engine::Sprite* egg) { s.removeEggFromPlay(egg); }
     // A grid egg of the colour at a honeycomb cell (row 0 the lowest), marker hidden.
     engine::Sprite* put(int color, int row, int column) {
-        const int chance = s._dynamiteChance;
-        s._dynamiteChance = -1;
+        const int chance = dynamiteChance();
+        dynamiteChance() = -1;
         engine::Sprite* egg = s.makeEgg(color, false);
-        s._dynamiteChance = chance;
-        s.addGridEgg(egg, ++s._eggSerial, {s.columnX(row, column), s.layoutRowY(row)});
+        dynamiteChance() = chance;
+        s.addGridEgg(egg, ++eggSerial(), {s.columnX(row, column), s.layoutRowY(row)});
         return egg;
     }
     // Reloads the launcher with an egg of the colour.
     void loadColor(int color) {
         ASSERT_GT(color, 0);
-        engine::Sprite* old = s._bulletEggs.front();
+        engine::Sprite* old = bulletEggs().front();
         const engine::Vec2 at = old->getPosition();
         s.removeEggFromPlay(old);
-        s._bulletEggs.erase(0);
+        bulletEggs().erase(0);
         engine::Sprite* egg = s.makeEgg(color, true);
-        const int serial = ++s._eggSerial;
-        s._queueBatch->addChild(egg, serial, serial);
+        const int serial = ++eggSerial();
+        queueBatch()->addChild(egg, serial, serial);
         egg->setPosition(at);
-        s._bulletEggs.insert(0, egg);
+        bulletEggs().insert(0, egg);
         s._grid.add(egg);
     }
     // Fires the loaded egg straight up from under the launch point, as a release would.
     void fireStraightUp() {
-        s._aim.isAimSet = true;
-        s._aim.aimPoint = {s._aim.launchPoint.x, s._aim.launchPoint.y + 100};
+        aim().isAimSet = true;
+        aim().aimPoint = {aim().launchPoint.x, aim().launchPoint.y + 100};
         s.shootBullet({0, 0});
-        s._flight.egg->setPosition(s._aim.launchPoint.x, s._flight.egg->getPositionY());
-        s._aim.shotSlope = 0;
+        flight().egg->setPosition(aim().launchPoint.x, flight().egg->getPositionY());
+        aim().shotSlope = 0;
     }
     bool clockRuns() const { return s.isScheduled(&TimeTrialScene::showPlayingTime); }
     bool resultPending() const { return s.isScheduled(&TimeTrialScene::moveToTimeTrialResultScene); }
@@ -72,11 +74,6 @@ public:
     }
 
     // Members
-    const EggList& allEggs() const { return s._grid.all(); }
-    EggList& bulletEggs() { return s._bulletEggs; }
-    engine::SpriteBatchNode* eggBatch() { return s._eggBatch; }
-    engine::SpriteBatchNode* queueBatch() { return s._queueBatch; }
-    int& rowsLaid() { return s._rowsLaid; }
     int& totalRows() { return s._totalRows; }
     int& totalEggs() { return s._totalEggs; }
     int& rowBalance() { return s._rowBalance; }
@@ -84,19 +81,10 @@ public:
     int& rowsCleared() { return s._rowsCleared; }
     int& eggsBroken() { return s._eggsBroken; }
     int& eggsDropped() { return s._eggsDropped; }
-    int& colorCount() { return s._colorCount; }
-    int& dynamiteChance() { return s._dynamiteChance; }
     float& playTime() { return s._playTime; }
     float& lowestEggY() { return s._lowestEggY; }
-    float& topEggY() { return s._topEggY; }
     bool isGridMoving() const { return s._isGridMoving; }
-    bool isFlying() const { return s._flight.isFlying; }
-    float gridBaseY() const { return s._gridBaseY; }
     float finalLineY() const { return s._finalLineY; }
-    float gunLineY() const { return s._gunLineY; }
-    float gridLeftX() const { return s._gridLeftX; }
-    int eggWidth() const { return s._eggWidth; }
-    int eggHeight() const { return s._eggHeight; }
     float rowY(int row) const { return s.layoutRowY(row); }
     float progress() const { return s._progressBar->getPercentage(); }
     engine::Sprite* progressFlag() { return s._progressFlag; }
