@@ -11,52 +11,9 @@ namespace {
 
 // Each entry takes the schema from the version before it to its own; a database is brought
 // forward step by step, each step in its own transaction, and never moved backwards.
-struct Migration {
-    int version;
-    std::string sql;
-};
-
-const std::vector<Migration>& migrations() {
-    static const std::vector<Migration> table = {
-        {1, R"sql(
-CREATE TABLE devices (
-    device_id TEXT PRIMARY KEY,
-    platform TEXT NOT NULL,
-    app_version TEXT NOT NULL,
-    build_version TEXT NOT NULL,
-    os_name TEXT NOT NULL,
-    device_name TEXT NOT NULL,
-    jail_broken INTEGER NOT NULL,
-    language TEXT NOT NULL,
-    country TEXT NOT NULL,
-    time_zone_minutes INTEGER NOT NULL,
-    first_seen INTEGER NOT NULL,
-    last_seen INTEGER NOT NULL
-);
-CREATE TABLE daily_bonus_grants (
-    device_id TEXT NOT NULL,
-    local_day TEXT NOT NULL,
-    reward INTEGER NOT NULL,
-    granted_at INTEGER NOT NULL,
-    PRIMARY KEY (device_id, local_day)
-);
-CREATE TABLE push_tokens (
-    device_id TEXT PRIMARY KEY,
-    token TEXT NOT NULL,
-    updated_at INTEGER NOT NULL
-);
-CREATE TABLE questions (
-    id INTEGER PRIMARY KEY,
-    level INTEGER NOT NULL,
-    question TEXT NOT NULL,
-    answers TEXT NOT NULL,
-    correct INTEGER NOT NULL
-);
-CREATE INDEX questions_by_level ON questions (level);
-)sql" + std::string(kSeedQuestions)},
-        {2, kFirstTimeZoneOfDevices},
-    };
-    return table;
+const std::vector<SchemaStep>& migrations() {
+    static const std::vector<SchemaStep> steps = schemaSteps(kSqlite);
+    return steps;
 }
 
 const char* const kConnectionSetup =
@@ -169,7 +126,7 @@ bool SqliteStore::migrate(std::string& error) {
         return false;
     }
     StoreFailure failure;
-    for (const Migration& step : migrations()) {
+    for (const SchemaStep& step : migrations()) {
         if (step.version <= current) continue;
         const bool done = inTransaction(
             [&] {
