@@ -1,5 +1,5 @@
-// One request to the web service, as its router answers it: query parsing, the checksum check
-// and the four paths, on a database file of this process (no sockets).
+// One request to the web service, as its router answers it: query parsing, the checksum check,
+// the four paths and the unsigned ones, on a database file of this process (no sockets).
 //
 // Input: an optional "+" (sign the request: the harness puts the right checksum in, so the
 // fuzzer reaches what lies behind the check), an optional method and a blank, then the target.
@@ -295,16 +295,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool changed = f.dataVersion() != before;
     const std::string path = split(request.target).path;
 
-    // Path of the log: one of the four, or nothing of the caller's.
-    const std::string logged = service::RequestRouter::loggablePath(request.target);
-    fuzz::require(logged == "-" || (signingOf(logged) && logged == path));
+    const bool unsignedPath = service::RequestRouter::isUnsignedPath(path);
+    fuzz::require(!unsignedPath || !signingOf(path));
 
-    // Without the right checksum nothing is recorded and nothing granted.
+    // Path of the log: one the router knows, or nothing of the caller's.
+    const std::string logged = service::RequestRouter::loggablePath(request.target);
+    fuzz::require(logged == "-" || (logged == path && (signingOf(logged) || unsignedPath)));
+
+    // Without the right checksum nothing is recorded and nothing granted, on every path; only an
+    // unsigned path (the health check) answers such a request with success.
+    const bool ok = envelope["status"].asInt() == 0;
     if (!rightChecksum) {
         fuzz::require(!changed);
-        fuzz::require(envelope["status"].asInt() != 0);
+        fuzz::require(!ok || unsignedPath);
     }
-    const bool ok = envelope["status"].asInt() == 0;
+    if (unsignedPath) fuzz::require(!changed);
     if (changed) fuzz::require(ok && request.method == "GET");
     if (ok && path == "/checkDailyBonus") {
         const int reward = envelope["data"]["reward"].asInt();

@@ -19,11 +19,14 @@ struct RequestRouter::Endpoint {
     Reply (RequestRouter::*answer)(const Query&);
 };
 
+struct RequestRouter::UnsignedEndpoint {
+    const char* path;
+    Reply (RequestRouter::*answer)(const std::string& method);
+};
+
 namespace {
 
 const char* const kChecksumMismatch = "The request's checksum does not match: nothing was changed.";
-// Where a load balancer asks whether this instance can serve: no checksum, no records.
-const char* const kHealthPath = "/healthz";
 
 Reply badRequest(const std::string& why) {
     return refusal(400, ApiStatus::API_REFUSED, "Bad request: " + why + ".", why);
@@ -92,9 +95,24 @@ const std::vector<RequestRouter::Endpoint>& RequestRouter::endpoints() {
 RequestRouter::RequestRouter(ServiceSettings settings, ServiceStore& store, Clock clock)
     : _settings(std::move(settings)), _store(store), _clock(std::move(clock)) {}
 
+const RequestRouter::UnsignedEndpoint* RequestRouter::findUnsignedEndpoint(const std::string& path) {
+    // Where a load balancer asks whether this instance can serve: no checksum, no records.
+    static const UnsignedEndpoint table[] = {
+        {"/healthz", &RequestRouter::answerHealth},
+    };
+    for (const UnsignedEndpoint& endpoint : table) {
+        if (path == endpoint.path) return &endpoint;
+    }
+    return nullptr;
+}
+
+bool RequestRouter::isUnsignedPath(const std::string& path) {
+    return findUnsignedEndpoint(path) != nullptr;
+}
+
 bool RequestRouter::knowsPath(const std::string& target) {
     const std::string path = splitTarget(target).first;
-    return path == kHealthPath || findEndpoint(path) != nullptr;
+    return isUnsignedPath(path) || findEndpoint(path) != nullptr;
 }
 
 std::string RequestRouter::loggablePath(const std::string& target) {
@@ -105,7 +123,7 @@ std::string RequestRouter::loggablePath(const std::string& target) {
 Reply RequestRouter::handle(const std::string& method, const std::string& target, size_t bodyBytes) {
     if (target.size() > _settings.maxTargetBytes) return badRequest("the request is too large");
     const auto [path, queryText] = splitTarget(target);
-    if (path == kHealthPath) return answerHealth(method);
+    if (const UnsignedEndpoint* open = findUnsignedEndpoint(path)) return (this->*open->answer)(method);
     const Endpoint* endpoint = findEndpoint(path);
     if (!endpoint) return unknownPath("unknown path");
     // Not even HEAD: these GETs change records, and a HEAD would spend a grant on an unseen answer.

@@ -30,8 +30,11 @@ public:
 
     Reply handle(const std::string& method, const std::string& target, size_t bodyBytes);
 
-    // Whether the path part of a target is one of the four or /healthz.
+    // Whether the path part of a target is one of the four or an unsigned path.
     static bool knowsPath(const std::string& target);
+    // Whether a path is answered without a checksum (/healthz): such paths record nothing and
+    // grant nothing, and they are the only ones that answer status 0 to an unsigned request.
+    static bool isUnsignedPath(const std::string& path);
     // The path part of a target when it is one the router knows, else "-": what the log may show.
     static std::string loggablePath(const std::string& target);
 
@@ -40,6 +43,9 @@ public:
     static const std::vector<Endpoint>& endpoints();
 
 private:
+    struct UnsignedEndpoint;
+    static const UnsignedEndpoint* findUnsignedEndpoint(const std::string& path);
+
     Reply answerHealth(const std::string& method);
     Reply answerDailyBonus(const Query& query);
     Reply answerRemoteToken(const Query& query);

@@ -27,6 +27,9 @@ std::string oneLine(const std::string& report) {
 bool parse(std::string_view text, Json::Value& root, std::string& reason) {
     Json::CharReaderBuilder builder;
     builder["stackLimit"] = kMaxDepth;
+    // Comments are read past, never kept: a kept one comes back out of the writer, where a
+    // "//" comment ended by a lone CR swallows the rest of the document.
+    builder["collectComments"] = false;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
     std::string errors;

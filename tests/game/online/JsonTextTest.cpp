@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <json/writer.h>
 
 #include <string>
 
@@ -46,6 +47,20 @@ TEST(JsonText, EveryFailureIsAFalseWithAOneLineReasonAndLeavesTheRootAlone) {
         if (!c.reason.empty()) {
             EXPECT_EQ(reason, c.reason);
         }
+    }
+}
+
+TEST(JsonText, CommentsAreReadPastAndNeverWrittenBackOut) {
+    // A "//" comment ended by a lone CR once came back out of the writer and hid the rest.
+    for (const std::string text : {"{\"a\": //\r{\"b\": 1}}", "{\"a\": /* note */ {\"b\": 1}} // end"}) {
+        SCOPED_TRACE(text);
+        Json::Value root;
+        std::string reason;
+        ASSERT_TRUE(JsonText::parse(text, root, reason)) << reason;
+        Json::StreamWriterBuilder writer;
+        writer["indentation"] = "";
+        const std::string written = Json::writeString(writer, root["a"]);
+        EXPECT_EQ(written, "{\"b\":1}");
     }
 }
 
