@@ -10,6 +10,7 @@
 
 #include "service/BuildSalt.h"
 #include "service/Checksum.h"
+#include "service/DatabaseName.h"
 
 namespace service {
 namespace {
@@ -48,6 +49,23 @@ std::string readSaltFile(CommandLine& line, const std::string& path) {
     if (!salt.empty() && salt.back() == '\r') salt.pop_back();
     if (!isValidSalt(salt)) return "the salt file '" + path + "' must hold 12 letters or digits";
     line.config.settings.checksumSalt = salt;
+    line.config.saltFile = path;
+    return {};
+}
+
+// A text that could name either a database server or a file is refused rather than guessed at:
+// a guess gave a SQLite file named after a connection string, password and all.
+std::string setDatabase(CommandLine& line, const std::string& database) {
+    const DatabaseChoice choice = chooseDatabase(database);
+    if (choice.kind == DatabaseKind::REFUSED) return "--db: " + choice.why;
+    std::error_code failed;
+    if (choice.kind == DatabaseKind::POSTGRES &&
+        std::filesystem::symlink_status(database, failed).type() != std::filesystem::file_type::not_found) {
+        return "--db: '" + maskedDatabaseName(database) +
+               "' is both a PostgreSQL connection string and a file's name here: give the file as ./NAME, "
+               "or move it away";
+    }
+    line.config.databasePath = database;
     return {};
 }
 
@@ -76,11 +94,7 @@ const std::vector<OptionRule>& optionTable() {
              l.config.bindAddress = v;
              return nonEmpty("--bind", v);
          }},
-        {"--db", true,
-         [](CommandLine& l, const std::string& v) {
-             l.config.databasePath = v;
-             return nonEmpty("--db", v);
-         }},
+        {"--db", true, setDatabase},
         {"--db-connections", true,
          [](CommandLine& l, const std::string& v) {
              const auto connections = wholeNumber(v, 1, 100);
@@ -204,7 +218,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             value = arg.substr(equals + 1);
         }
         const OptionRule* rule = findOption(name);
-        if (!rule) return failed(line, "unknown option '" + arg + "' (see --help)");
+        // A mistyped --db=… or a connection string without its option may hold a password.
+        if (!rule) return failed(line, "unknown option '" + maskedDatabaseName(name) + "' (see --help)");
         if (rule->takesValue && !inlineValue) {
             if (i + 1 >= args.size()) return failed(line, name + " needs a value (see --help)");
             value = args[++i];

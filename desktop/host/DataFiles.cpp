@@ -1,26 +1,20 @@
 #include "desktop/host/DataFiles.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <random>
 
 #include "engine/core/Log.h"
 #include "engine/resource/FileUtils.h"
+#include "service/PrivateFolder.h"
 
 namespace desktop {
 
 bool ensurePrivateDirectory(const std::string& path) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error || !std::filesystem::is_directory(path)) {
-        engine::log("desktop host: cannot create the directory '%s': %s", path.c_str(),
-                    error.message().c_str());
-        return false;
-    }
-    ::chmod(path.c_str(), 0700);
-    return true;
+    std::string error;
+    if (service::makeFolder(path, error)) return true;
+    engine::log("desktop host: %s", error.c_str());
+    return false;
 }
 
 std::optional<std::string> readTextFile(const std::string& path) {
