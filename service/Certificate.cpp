@@ -119,13 +119,14 @@ bool ensureSelfSignedCertificate(const std::string& certificatePath, const std::
     if (certificateThere && keyThere) return true;
     // One of the two alone is a mistyped path or a file lost: a new pair would replace the other.
     if (certificateThere || keyThere) {
-        error = certificateThere
-                    ? "the key file '" + keyPath + "' is missing beside the certificate '" + certificatePath +
-                          "': give --key the certificate's key, or move the certificate away to have a "
-                          "self-signed pair made"
-                    : "the certificate file '" + certificatePath + "' is missing beside the key '" + keyPath +
-                          "': give --cert the key's certificate, or move the key away to have a "
-                          "self-signed pair made";
+        error =
+            certificateThere
+                ? "the key file '" + keyPath + "' is missing, though the certificate '" + certificatePath +
+                      "' is there: give --key the certificate's key, or move the certificate away to "
+                      "have a self-signed pair made"
+                : "the certificate file '" + certificatePath + "' is missing, though the key '" + keyPath +
+                      "' is there: give --cert the key's certificate, or move the key away to have a "
+                      "self-signed pair made";
         return false;
     }
     KeyPtr key(EVP_EC_gen("P-256"));
