@@ -34,6 +34,11 @@ bool startsWithOtherScheme(const std::string& text) {
     return end != std::string::npos && text[end] == ':';
 }
 
+// A path that says it is one: libpq could never read it, as its first key would hold a '/'.
+bool isExplicitPath(const std::string& text) {
+    return text.rfind("/", 0) == 0 || text.rfind("./", 0) == 0 || text.rfind("../", 0) == 0;
+}
+
 // Whether libpq reads the text (a URL or key=value pairs) without an error. Its own message is
 // never shown: it may quote a piece of the password.
 bool libpqReads(const std::string& text) {
@@ -176,11 +181,11 @@ DatabaseChoice chooseDatabase(const std::string& database) {
         return refused(shown + " is a URL of no kind this service knows: give a postgresql:// URL, " +
                        "or a SQLite file's path (./NAME for a file whose name holds ':')");
     }
-    if (database.find('=') != std::string::npos) {
+    if (database.find('=') != std::string::npos && !isExplicitPath(database)) {
         if (!libpqReads(database)) {
             return refused(shown + " holds '=' but is no PostgreSQL connection string " +
                            "(key=value pairs of libpq's keys, values with blanks in single quotes); " +
-                           "a SQLite file's name cannot hold '='");
+                           "a SQLite file whose name holds '=' is written ./NAME or as an absolute path");
         }
         return {DatabaseKind::POSTGRES, ""};
     }
@@ -196,7 +201,7 @@ std::string maskedDatabaseName(const std::string& database) {
     if (const size_t slashes = database.find("://");
         slashes != std::string::npos && startsWithOtherScheme(database) && database.find(':') == slashes)
         return maskedUrl(database, slashes + 3, false);
-    if (database.find('=') != std::string::npos) return maskedPairs(database);
+    if (database.find('=') != std::string::npos && !isExplicitPath(database)) return maskedPairs(database);
     return database;
 }
 

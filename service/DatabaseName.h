@@ -11,12 +11,12 @@ struct DatabaseChoice {
     std::string why;  // REFUSED: what is wrong, naming the text masked
 };
 
-// What a --db text names. A postgresql:// or postgres:// URL, or any text holding '=', is
-// PostgreSQL and must read as libpq reads it; a URL's password must have its '@' and '/'
-// percent-encoded, since libpq would read them as the end of the password and put its tail in
-// the host's name. Another URL scheme ("file:", "sqlite:"), a text holding '=' that libpq cannot
-// read, and an empty text are refused: each could as well mean a file. Anything else is the
-// path of a SQLite file.
+// What a --db text names. A postgresql:// or postgres:// URL, or any text holding '=' (but a
+// path starting with "/", "./" or "../"), is PostgreSQL and must read as libpq reads it; a URL's
+// password must have its '@' and '/' percent-encoded, since libpq would read them as the end of
+// the password and put its tail in the host's name. Another URL scheme ("file:", "sqlite:"), a
+// text holding '=' that libpq cannot read, and an empty text are refused: each could as well
+// mean a file. Anything else is the path of a SQLite file.
 DatabaseChoice chooseDatabase(const std::string& database);
 bool isPostgresConnectionString(const std::string& database);
 

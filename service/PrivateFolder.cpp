@@ -1,7 +1,6 @@
 #include "service/PrivateFolder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,16 +22,6 @@ bool makeFolder(const std::string& path, std::string& error) {
     error = "cannot make the folder '" + path + "': " +
             (why == EEXIST ? std::string("something that is no folder is there") : std::strerror(why));
     return false;
-}
-
-std::string othersCanWriteWarning(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return {};
-    if (status.st_uid != geteuid())
-        return "the folder '" + path + "' belongs to another user, who can change what is kept in it";
-    if ((status.st_mode & S_IWOTH) != 0)
-        return "others can write in the folder '" + path + "' and change what is kept in it";
-    return {};
 }
 
 }  // namespace service

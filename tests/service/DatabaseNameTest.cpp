@@ -13,6 +13,8 @@ TEST(DatabaseName, PostgresStringsAreKnownAndTheirPasswordsMasked) {
     } cases[] = {
         {"ovivolley-service.db", false, "ovivolley-service.db"},
         {"/var/lib/ovi/service.db", false, "/var/lib/ovi/service.db"},
+        {"/srv/a=b/service.db", false, "/srv/a=b/service.db"},  // a path that says it is one
+        {"./host=x.db", false, "./host=x.db"},
         {"postgresql://ovi:pa55@db.example:5432/ovi", true, "postgresql://ovi:***@db.example:5432/ovi"},
         {"postgres://ovi:p:w@db/ovi", true, "postgres://ovi:***@db/ovi"},
         {"postgresql://ovi@db:5432/ovi", true, "postgresql://ovi@db:5432/ovi"},

@@ -165,7 +165,7 @@ TEST(DataDirs, AnExistingDataDirKeepsItsModeWithAWarningAndANewOneIsPrivate) {
     EXPECT_TRUE(desktop::ensurePrivateDirectory(shared));  // as the desktop host does at its start
     EXPECT_EQ(modeOf(shared), 01777u);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("others can write in the folder '" + shared + "'"), std::string::npos)
+    EXPECT_NE(lines[0].find("others can write in the directory '" + shared + "'"), std::string::npos)
         << lines[0];
 
     lines.clear();
