@@ -130,11 +130,26 @@ bool urlIsPlain(const std::string& url, size_t schemeLength) {
     return at > query || slash > at;
 }
 
+// A URL's key as libpq reads it: "pass%77ord" is the password too.
+std::string decodedKey(const std::string& key) {
+    std::string decoded;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == '%' && i + 2 < key.size() && std::isxdigit(static_cast<unsigned char>(key[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(key[i + 2]))) {
+            decoded += static_cast<char>(std::stoi(key.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += key[i];
+        }
+    }
+    return decoded;
+}
+
 std::string maskedQuery(std::string shown, size_t query, bool plain) {
     for (size_t at = query + 1; at < shown.size();) {
         const size_t end = std::min(shown.find('&', at), shown.size());
         const size_t equals = shown.find('=', at);
-        if (equals < end && isSecretKey(shown.substr(at, equals - at))) {
+        if (equals < end && isSecretKey(decodedKey(shown.substr(at, equals - at)))) {
             if (!plain) return shown.substr(0, equals + 1) + kMask;
             shown.replace(equals + 1, end - equals - 1, kMask);
             at = equals + 1 + std::string(kMask).size() + 1;

@@ -22,6 +22,7 @@ TEST(DatabaseName, PostgresStringsAreKnownAndTheirPasswordsMasked) {
         {"postgresql://db:5432/ovi?sslmode=require&password=pa55", true,
          "postgresql://db:5432/ovi?sslmode=require&password=***"},
         {"postgresql:///ovi?password=pa55&host=/run/pg", true, "postgresql:///ovi?password=***&host=/run/pg"},
+        {"postgresql:///ovi?pass%77ord=pa55", true, "postgresql:///ovi?pass%77ord=***"},
         {"host=db dbname=ovi user=ovi password=pa55", true, "host=db dbname=ovi user=ovi password=***"},
         {"dbname = ovi password = 'pa 55\\' x' port=5432", true, "dbname = ovi password = *** port=5432"},
         {"  user=ovi password=", true, "  user=ovi password=***"},
