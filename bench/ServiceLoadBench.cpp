@@ -108,17 +108,21 @@ private:
     std::string _path;
 };
 
-const std::string kDevicePrefix = "load-device-";
+// A UUID, the form the game's hosts make (the service takes no other), its last 12 digits the
+// device's number.
+const std::string kDevicePrefix = "00000000-0000-4000-8000-";
 
 std::string deviceId(int device) {
-    return kDevicePrefix + std::to_string(device);
+    const std::string digits = std::to_string(device);
+    return kDevicePrefix + std::string(12 - digits.size(), '0') + digits;
 }
 
 // The device number of an id, -1 for an id that is none of ours.
 int deviceNumber(const std::string& id) {
     if (id.rfind(kDevicePrefix, 0) != 0) return -1;
     const std::string digits = id.substr(kDevicePrefix.size());
-    if (digits.empty() || digits.size() > 7 || digits.find_first_not_of("0123456789") != std::string::npos)
+    if (digits.size() != 12 || digits.find_first_not_of("0123456789") != std::string::npos ||
+        digits.compare(0, 5, "00000") != 0)
         return -1;
     return std::stoi(digits);
 }

@@ -17,6 +17,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "service/Database.h"
+#include "service/DeviceFields.h"
 #include "service/RequestRouter.h"
 #include "service/ServiceStore.h"
 
@@ -319,6 +320,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string* uuid = firstValue(*pairs, "uuid");
         fuzz::require(uuid != nullptr);
         const std::string& device = *uuid;
+        // Only ids and platforms of the hosts' forms: moved across a field's end, they mint none.
+        const std::string* platform = firstValue(*pairs, "platform");
+        fuzz::require(service::isDeviceId(device) && platform && service::isKnownPlatform(*platform));
         fuzz::require(f.count("SELECT count(*) FROM daily_bonus_grants WHERE device_id = ?1", {device}) == 1);
         fuzz::require(f.count("SELECT count(*) FROM devices WHERE device_id = ?1", {device}) == 1);
         // The same request again, the same day: never a second grant.
@@ -331,7 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto pairs = decodePairs(split(request.target).query);
         fuzz::require(pairs.has_value());
         const std::string *uuid = firstValue(*pairs, "uuid"), *token = firstValue(*pairs, "token");
-        fuzz::require(uuid != nullptr && token != nullptr);
+        fuzz::require(uuid != nullptr && token != nullptr && service::isDeviceId(*uuid));
         fuzz::require(f.count("SELECT count(*) FROM push_tokens WHERE device_id = ?1 AND token = ?2",
                               {*uuid, *token}) == 1);
     }

@@ -6,18 +6,17 @@
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <functional>
 #include <memory>
-#include <system_error>
 
 namespace service {
 namespace {
-
-namespace fs = std::filesystem;
 
 template <typename T, void (*Free)(T*)>
 struct Freer {
@@ -68,26 +67,47 @@ CertPtr makeCertificate(EVP_PKEY* key) {
     return ok ? std::move(certificate) : nullptr;
 }
 
-// Writes through a temporary file in the same folder, then renames: never a torn file.
-bool writePem(const std::string& path, mode_t mode, const std::function<bool(FILE*)>& write) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return false;
+// Writes a temporary file of our own in the same folder (mkstemp: new, the owner's alone), then
+// links it in under `path` only if nothing is there by then: an operator's file is never replaced.
+bool writeNewPem(const std::string& path, mode_t mode, const std::function<bool(FILE*)>& write,
+                 std::string& error) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0 || fchmod(fd, mode) != 0) {
+        error = "cannot write '" + path + "': " + std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+        }
+        return false;
+    }
     FILE* file = fdopen(fd, "w");
-    if (!file) {
-        ::close(fd);
-        return false;
+    if (!file) ::close(fd);
+    const bool written = file && write(file) && std::fflush(file) == 0 && fsync(fd) == 0;
+    const bool closed = file && std::fclose(file) == 0;
+    int published = -1, why = 0;
+    if (written && closed) {
+        published = renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+        why = errno;
+        // A file system without that rename: a hard link fails the same way on a file in place.
+        if (published != 0 && (why == EINVAL || why == ENOSYS)) {
+            published = ::link(temporary.c_str(), path.c_str());
+            why = errno;
+            ::unlink(temporary.c_str());
+        }
     }
-    const bool written = write(file);
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (!written || !closed) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    fs::rename(temporary, path, error);
-    if (error) fs::remove(temporary, error);
-    return !error;
+    if (published == 0) return true;
+    error = why == EEXIST
+                ? "'" + path + "' appeared while it was being made; it is left as it is"
+                : "cannot write '" + path + "'" + (why ? std::string(": ") + std::strerror(why) : "");
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+// A link counts as there, even a broken one: whatever it is, it is the operator's.
+bool isThere(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
 }
 
 }  // namespace
@@ -95,8 +115,20 @@ bool writePem(const std::string& path, mode_t mode, const std::function<bool(FIL
 bool ensureSelfSignedCertificate(const std::string& certificatePath, const std::string& keyPath, bool& made,
                                  std::string& error) {
     made = false;
-    std::error_code check;
-    if (fs::exists(certificatePath, check) && fs::exists(keyPath, check)) return true;
+    const bool certificateThere = isThere(certificatePath), keyThere = isThere(keyPath);
+    if (certificateThere && keyThere) return true;
+    // One of the two alone is a mistyped path or a file lost: a new pair would replace the other.
+    if (certificateThere || keyThere) {
+        error =
+            certificateThere
+                ? "the key file '" + keyPath + "' is missing, though the certificate '" + certificatePath +
+                      "' is there: give --key the certificate's key, or move the certificate away to "
+                      "have a self-signed pair made"
+                : "the certificate file '" + certificatePath + "' is missing, though the key '" + keyPath +
+                      "' is there: give --cert the key's certificate, or move the key away to have a "
+                      "self-signed pair made";
+        return false;
+    }
     KeyPtr key(EVP_EC_gen("P-256"));
     if (!key) {
         error = "cannot make a key for the certificate";
@@ -107,17 +139,13 @@ bool ensureSelfSignedCertificate(const std::string& certificatePath, const std::
         error = "cannot make the self-signed certificate";
         return false;
     }
-    const bool keyWritten = writePem(keyPath, 0600, [&](FILE* file) {
+    const auto writeKey = [&](FILE* file) {
         return PEM_write_PrivateKey(file, key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    });
-    if (!keyWritten) {
-        error = "cannot write the key file '" + keyPath + "'";
-        return false;
-    }
-    const bool certificateWritten = writePem(
-        certificatePath, 0644, [&](FILE* file) { return PEM_write_X509(file, certificate.get()) == 1; });
-    if (!certificateWritten) {
-        error = "cannot write the certificate file '" + certificatePath + "'";
+    };
+    if (!writeNewPem(keyPath, 0600, writeKey, error)) return false;
+    const auto writeCertificate = [&](FILE* file) { return PEM_write_X509(file, certificate.get()) == 1; };
+    if (!writeNewPem(certificatePath, 0644, writeCertificate, error)) {
+        ::unlink(keyPath.c_str());  // made just now: a key alone would stop the next start
         return false;
     }
     made = true;

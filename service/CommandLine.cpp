@@ -10,6 +10,7 @@
 
 #include "service/BuildSalt.h"
 #include "service/Checksum.h"
+#include "service/DatabaseName.h"
 
 namespace service {
 namespace {
@@ -48,6 +49,23 @@ std::string readSaltFile(CommandLine& line, const std::string& path) {
     if (!salt.empty() && salt.back() == '\r') salt.pop_back();
     if (!isValidSalt(salt)) return "the salt file '" + path + "' must hold 12 letters or digits";
     line.config.settings.checksumSalt = salt;
+    line.config.saltFile = path;
+    return {};
+}
+
+// A text that could name either a database server or a file is refused rather than guessed at:
+// a guess gave a SQLite file named after a connection string, password and all.
+std::string setDatabase(CommandLine& line, const std::string& database) {
+    const DatabaseChoice choice = chooseDatabase(database);
+    if (choice.kind == DatabaseKind::REFUSED) return "--db: " + choice.why;
+    std::error_code failed;
+    if (choice.kind == DatabaseKind::POSTGRES &&
+        std::filesystem::symlink_status(database, failed).type() != std::filesystem::file_type::not_found) {
+        return "--db: '" + maskedDatabaseName(database) +
+               "' is both a PostgreSQL connection string and a file's name here: give the file as ./NAME, "
+               "or move it away";
+    }
+    line.config.databasePath = database;
     return {};
 }
 
@@ -76,11 +94,7 @@ const std::vector<OptionRule>& optionTable() {
              l.config.bindAddress = v;
              return nonEmpty("--bind", v);
          }},
-        {"--db", true,
-         [](CommandLine& l, const std::string& v) {
-             l.config.databasePath = v;
-             return nonEmpty("--db", v);
-         }},
+        {"--db", true, setDatabase},
         {"--db-connections", true,
          [](CommandLine& l, const std::string& v) {
              const auto connections = wholeNumber(v, 1, 100);
@@ -204,7 +218,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             value = arg.substr(equals + 1);
         }
         const OptionRule* rule = findOption(name);
-        if (!rule) return failed(line, "unknown option '" + arg + "' (see --help)");
+        // A mistyped --db=… or a connection string without its option may hold a password.
+        if (!rule) return failed(line, "unknown option '" + maskedDatabaseName(name) + "' (see --help)");
         if (rule->takesValue && !inlineValue) {
             if (i + 1 >= args.size()) return failed(line, name + " needs a value (see --help)");
             value = args[++i];
@@ -234,10 +249,13 @@ std::string serviceUsage() {
            "  --bind ADDRESS        address to listen on (default 127.0.0.1, this machine only;\n"
            "                        0.0.0.0 for every address)\n"
            "  --db FILE|URL         the database, created and migrated on start: a SQLite file\n"
-           "                        (default ovivolley-service.db in the working directory), or\n"
-           "                        PostgreSQL as postgresql://USER[:PASSWORD]@HOST[:PORT]/NAME (also\n"
-           "                        postgres:// or libpq's 'host=… dbname=…'), shared by any number\n"
-           "                        of instances; its password is never logged\n"
+           "                        (default ovivolley-service.db in the working directory; a\n"
+           "                        regular file or none, made 0600), or PostgreSQL as\n"
+           "                        postgresql://USER[:PASSWORD]@HOST[:PORT]/NAME (also postgres://,\n"
+           "                        '@' and '/' in the password as %40 and %2F) or libpq's\n"
+           "                        'key=value …' (any text with '=' but a path starting with / or\n"
+           "                        ./), shared by any number of instances; another scheme is\n"
+           "                        refused; its password is never shown\n"
            "  --db-connections N    PostgreSQL connections at most (default 4, 1 to 100); a request\n"
            "                        that finds none free within 2 s answers 503 busy\n"
            "  --db-lock-wait MS     SQLite: how long a write waits for another program's lock on\n"
@@ -245,8 +263,8 @@ std::string serviceUsage() {
            "  --cert FILE           the certificate, PEM (default cert.pem beside a SQLite database,\n"
            "                        else in the working directory)\n"
            "  --key FILE            its private key, PEM (default key.pem beside cert.pem's default);\n"
-           "                        when either file is missing, a self-signed pair for\n"
-           "                        127.0.0.1 and localhost is made\n"
+           "                        when both files are missing, a self-signed pair for\n"
+           "                        127.0.0.1 and localhost is made; one alone stops the start\n"
            "  --reward N            gems of the daily bonus (default 5; 0 grants none)\n"
            "  --bonus-message TEXT  text the game shows with the daily bonus (default: the game's own)\n"
            "  --install-link URL    the link /checkFoInstallApps answers\n"
@@ -256,7 +274,8 @@ std::string serviceUsage() {
            "  --plain-http          serve plain HTTP instead of HTTPS, on a loopback address only\n"
            "  --web-root DIR        also serve the browser edition's files under DIR, for GET and\n"
            "                        HEAD on every other path (/ is DIR/index.html; FILE.gz beside\n"
-           "                        FILE is sent to clients that accept gzip)\n"
+           "                        FILE is sent to clients that accept gzip; hidden files and the\n"
+           "                        service's own files are never served)\n"
            "  --request-timeout S   seconds a client has from connecting to the end of its request's\n"
            "                        line and headers (the TLS handshake included), and as many again\n"
            "                        for its body (default 10); a connection left idle between\n"

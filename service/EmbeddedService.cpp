@@ -1,25 +1,17 @@
 #include "service/EmbeddedService.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <system_error>
 
 #include "service/BuildSalt.h"
+#include "service/PrivateFolder.h"
 
 namespace service {
 
 std::unique_ptr<EmbeddedService> EmbeddedService::start(const std::string& dataDir, std::string& error,
                                                         Clock clock) {
     const std::filesystem::path folder = std::filesystem::path(dataDir) / kFolder;
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    if (made) {
-        error = "cannot make the folder '" + folder.string() + "': " + made.message();
-        return nullptr;
-    }
-    // The key and the players' records stay the owner's.
-    chmod(folder.c_str(), S_IRWXU);
+    // The key and the players' records stay the owner's: a folder made here is private.
+    if (!makeFolder(folder.string(), error)) return nullptr;
 
     std::unique_ptr<EmbeddedService> embedded(new EmbeddedService());
     AccessLog::Sink sink = AccessLog::fileSink((folder / kLogFile).string(), error);

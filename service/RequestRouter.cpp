@@ -7,6 +7,7 @@
 
 #include "service/Checksum.h"
 #include "service/DayRule.h"
+#include "service/DeviceFields.h"
 #include "service/ShownText.h"
 
 namespace service {
@@ -175,7 +176,8 @@ Reply RequestRouter::answerDailyBonus(const Query& query) {
     device.language = *query.find("language");
     device.country = *query.find("country");
     const std::string& jailBroken = *query.find("jailBroken");
-    if (device.deviceId.empty()) return badRequest("the key 'uuid' is empty");
+    if (std::string fault = deviceFieldsFault(device.deviceId, &device.platform); !fault.empty())
+        return badRequest(fault);
     if (jailBroken != "true" && jailBroken != "false")
         return badRequest("'jailBroken' is neither true nor false");
     device.jailBroken = jailBroken == "true";
@@ -195,7 +197,7 @@ Reply RequestRouter::answerDailyBonus(const Query& query) {
 Reply RequestRouter::answerRemoteToken(const Query& query) {
     const std::string& deviceId = *query.find("uuid");
     const std::string& token = *query.find("token");
-    if (deviceId.empty()) return badRequest("the key 'uuid' is empty");
+    if (std::string fault = deviceFieldsFault(deviceId); !fault.empty()) return badRequest(fault);
     if (token.empty()) return badRequest("the key 'token' is empty");
     StoreFailure failure;
     if (!_store.saveToken(deviceId, token, _clock(), failure)) return storeFailure(failure, "the push token");

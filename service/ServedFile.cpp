@@ -17,12 +17,15 @@ std::shared_ptr<const ServedFile> ServedFile::open(const std::string& path) {
         ::close(fd);
         return nullptr;
     }
-    return std::shared_ptr<const ServedFile>(
-        new ServedFile(fd, static_cast<uint64_t>(status.st_size), status.st_mtim));
+    return std::shared_ptr<const ServedFile>(new ServedFile(fd, status));
 }
 
-ServedFile::ServedFile(int fd, uint64_t size, timespec modified)
-    : _fd(fd), _size(size), _modified(modified) {}
+ServedFile::ServedFile(int fd, const struct stat& status)
+    : _fd(fd),
+      _size(static_cast<uint64_t>(status.st_size)),
+      _modified(status.st_mtim),
+      _device(status.st_dev),
+      _inode(status.st_ino) {}
 
 ServedFile::~ServedFile() {
     ::close(_fd);

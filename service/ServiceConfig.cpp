@@ -26,6 +26,18 @@ std::string keyFileOf(const ServiceConfig& config) {
     return config.keyPath.empty() ? besideDatabase(config, "key.pem") : config.keyPath;
 }
 
+std::vector<std::string> ownFilesOf(const ServiceConfig& config) {
+    std::vector<std::string> files = {certificateFileOf(config), keyFileOf(config)};
+    if (!isPostgresConnectionString(config.databasePath)) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            files.push_back(config.databasePath + suffix);
+    }
+    for (const std::string& file : {config.saltFile, config.logFile}) {
+        if (!file.empty()) files.push_back(file);
+    }
+    return files;
+}
+
 bool isLoopbackAddress(const std::string& address) {
     if (address == "localhost") return true;
     in_addr v4{};

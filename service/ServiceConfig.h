@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "service/AccessLog.h"
 #include "service/ConnectionLimits.h"
@@ -21,6 +22,7 @@ struct ServiceConfig {
     std::string certificatePath;  // "": cert.pem next to the database file (or in the working directory)
     std::string keyPath;          // "": key.pem likewise
     std::string webRoot;          // "": no files served, only the four paths
+    std::string saltFile;         // where the checksum's salt was read, if from a file
     ServiceSettings settings;
     LogLevel logLevel = LogLevel::INFO;
     std::string logFile;  // "": stderr
@@ -29,6 +31,9 @@ struct ServiceConfig {
 // The certificate and key files the config names, with the defaults filled in.
 std::string certificateFileOf(const ServiceConfig& config);
 std::string keyFileOf(const ServiceConfig& config);
+// Every file the service keeps (the SQLite file and its journals, the certificate, its key, the
+// salt, the log): never served from the web root, wherever that is.
+std::vector<std::string> ownFilesOf(const ServiceConfig& config);
 
 // Whether `address` is a loopback address (127.0.0.0/8, ::1 or "localhost").
 bool isLoopbackAddress(const std::string& address);

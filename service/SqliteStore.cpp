@@ -1,7 +1,6 @@
 #include "service/SqliteStore.h"
 
-#include <sys/stat.h>
-
+#include "service/DatabaseFile.h"
 #include "service/DayRule.h"
 #include "service/QuestionAnswers.h"
 #include "service/StoreSchema.h"
@@ -23,10 +22,9 @@ const char* const kConnectionSetup =
 
 std::unique_ptr<Database> SqliteStore::connect(const std::string& path, std::chrono::milliseconds lockWait,
                                                std::string& error) {
+    if (!readySqliteFile(path, error)) return nullptr;
     std::unique_ptr<Database> database = Database::open(path, error, lockWait);
     if (!database) return nullptr;
-    // Push tokens and device names are the players' data: the file is the owner's alone.
-    if (path != ":memory:") chmod(path.c_str(), S_IRUSR | S_IWUSR);
     if (!database->runScript(kConnectionSetup)) {
         error = "cannot set up the database '" + path + "': " + database->lastError();
         return nullptr;

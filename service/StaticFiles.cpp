@@ -1,5 +1,7 @@
 #include "service/StaticFiles.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "service/AcceptEncoding.h"
@@ -52,7 +54,8 @@ bool servesRange(const StaticRequest& request, uint64_t size, const std::string&
 
 }  // namespace
 
-std::unique_ptr<StaticFiles> StaticFiles::open(const std::string& root, std::string& error) {
+std::unique_ptr<StaticFiles> StaticFiles::open(const std::string& root, std::string& error,
+                                               std::vector<std::string> keptBack) {
     std::error_code failed;
     std::filesystem::path real = std::filesystem::canonical(root, failed);
     if (failed) {
@@ -63,14 +66,28 @@ std::unique_ptr<StaticFiles> StaticFiles::open(const std::string& root, std::str
         error = "the web root '" + root + "' is not a directory";
         return nullptr;
     }
-    return std::unique_ptr<StaticFiles>(new StaticFiles(std::move(real)));
+    return std::unique_ptr<StaticFiles>(new StaticFiles(std::move(real), std::move(keptBack)));
 }
 
+// The rules hold for where a path leads, not how it is spelt: links are resolved first.
 std::shared_ptr<const ServedFile> StaticFiles::openInside(const std::string& relative) const {
     std::error_code failed;
     const std::filesystem::path real = std::filesystem::canonical(_root / relative, failed);
-    if (failed || !liesInside(real, _root)) return nullptr;
-    return ServedFile::open(real.string());
+    if (failed || !liesInside(real, _root) || isHiddenPath(real.lexically_relative(_root))) return nullptr;
+    std::shared_ptr<const ServedFile> file = ServedFile::open(real.string());
+    return file && !isKeptBack(*file) ? file : nullptr;
+}
+
+// By the file itself (device and inode), so a hard link or another spelling of its path is
+// refused too.
+bool StaticFiles::isKeptBack(const ServedFile& file) const {
+    for (const std::string& path : _keptBack) {
+        struct stat status {};
+        if (stat(path.c_str(), &status) == 0 && status.st_dev == file.device() &&
+            status.st_ino == file.inode())
+            return true;
+    }
+    return false;
 }
 
 StaticReply StaticFiles::answer(const StaticRequest& request) const {

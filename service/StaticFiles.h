@@ -33,7 +33,8 @@ struct StaticReply {
 
 // The browser edition's files under one folder, answered for GET and HEAD: "/" and any path
 // ending in "/" is that folder's index.html, the query is ignored, and only regular files
-// whose real path (symbolic links followed) lies inside the folder are served. A precompressed
+// whose real path (symbolic links followed) lies inside the folder, passes through no hidden
+// name there, and is none of the service's own files are served. A precompressed
 // FILE.gz beside FILE is sent instead when the client accepts gzip. One byte range is served
 // when it lies inside the file the client holds; anything else gets the whole file. Safe to
 // call from many threads.
@@ -41,18 +42,24 @@ class StaticFiles {
 public:
     static constexpr uint64_t kMaxFileBytes = uint64_t{256} << 20;
 
-    // Null with `error` set when `root` is not an existing directory.
-    static std::unique_ptr<StaticFiles> open(const std::string& root, std::string& error);
+    // Null with `error` set when `root` is not an existing directory. The files at `keptBack`
+    // (the service's database, key, log…) are never served, through whatever path or link.
+    static std::unique_ptr<StaticFiles> open(const std::string& root, std::string& error,
+                                             std::vector<std::string> keptBack = {});
 
     StaticReply answer(const StaticRequest& request) const;
 
     const std::filesystem::path& root() const { return _root; }
 
 private:
-    explicit StaticFiles(std::filesystem::path root) : _root(std::move(root)) {}
+    StaticFiles(std::filesystem::path root, std::vector<std::string> keptBack)
+        : _root(std::move(root)), _keptBack(std::move(keptBack)) {}
     std::shared_ptr<const ServedFile> openInside(const std::string& relative) const;
+    bool isKeptBack(const ServedFile& file) const;
 
     std::filesystem::path _root;  // canonical
+    // Looked up at each request: a journal comes and goes, a key may be replaced.
+    std::vector<std::string> _keptBack;
 };
 
 }  // namespace service

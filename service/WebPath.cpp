@@ -24,4 +24,11 @@ std::optional<std::string> webFilePath(const std::string& urlPath) {
     return relative;
 }
 
+bool isHiddenPath(const std::filesystem::path& relative) {
+    for (const std::filesystem::path& name : relative) {
+        if (!name.empty() && name.native()[0] == '.') return true;
+    }
+    return false;
+}
+
 }  // namespace service

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,5 +12,9 @@ namespace service {
 // or a segment starting with "." (".." and hidden files alike). Empty segments are dropped,
 // so the result never starts with "/".
 std::optional<std::string> webFilePath(const std::string& urlPath);
+
+// Whether a path below the web root, with its links resolved, passes through a hidden name (one
+// starting with "."): a link to a hidden file is refused as the hidden file is.
+bool isHiddenPath(const std::filesystem::path& relative);
 
 }  // namespace service

@@ -145,7 +145,7 @@ bool WebService::start(std::string& error) {
     if (!_store) return false;
     _router = std::make_unique<RequestRouter>(_config.settings, *_store, _clock);
     if (!_config.webRoot.empty()) {
-        _files = StaticFiles::open(_config.webRoot, error);
+        _files = StaticFiles::open(_config.webRoot, error, ownFilesOf(_config));
         if (!_files) return false;
     }
     if (!makeServer(error)) return false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "desktop/host/DataFiles.h"
 #include "engine/core/Log.h"
 
 namespace driver {
@@ -66,6 +67,14 @@ std::optional<DataDirs> resolveDataDirs(const std::string& dataDirOption, const 
 }
 
 bool createDataDirs(const DataDirs& dirs, std::string& error) {
+    // The data folder holds the device's identity and the saves: private when made here; one
+    // given that exists (a shared folder, say) is the user's to keep as it is.
+    if (!desktop::ensurePrivateDirectory(dirs.dataDir)) {
+        error = "cannot make the directory '" + dirs.dataDir + "'";
+        return false;
+    }
+    if (const std::string warning = desktop::othersCanWriteWarning(dirs.dataDir); !warning.empty())
+        engine::logAt(engine::LogLevel::WARN, "%s", warning.c_str());
     for (const fs::path& dir : {fs::path(dirs.dataDir), fs::path(dirs.configFile).parent_path()}) {
         std::error_code made, checked;
         fs::create_directories(dir, made);

@@ -1,8 +1,11 @@
 #include "desktop/host/DataFiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -11,16 +14,31 @@
 
 namespace desktop {
 
+// Made with its mode at once rather than changed afterwards: an existing folder (a shared one,
+// or one reached through a link) is never ours to change.
 bool ensurePrivateDirectory(const std::string& path) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error || !std::filesystem::is_directory(path)) {
-        engine::log("desktop host: cannot create the directory '%s': %s", path.c_str(),
-                    error.message().c_str());
-        return false;
-    }
-    ::chmod(path.c_str(), 0700);
-    return true;
+    const std::filesystem::path folder = std::filesystem::path(path).lexically_normal();
+    std::error_code failed;
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        std::filesystem::create_directories(folder.parent_path(), failed);
+    int why = 0;
+    if (::mkdir(path.c_str(), 0700) != 0) why = errno;
+    struct stat status {};
+    if (why == 0 || (why == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)))
+        return true;
+    engine::log("desktop host: cannot create the directory '%s': %s", path.c_str(),
+                why == EEXIST ? "something that is no directory is there" : std::strerror(why));
+    return false;
+}
+
+std::string othersCanWriteWarning(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return {};
+    if (status.st_uid != geteuid())
+        return "the directory '" + path + "' belongs to another user, who can change what is kept in it";
+    if ((status.st_mode & S_IWOTH) != 0)
+        return "others can write in the directory '" + path + "' and change what is kept in it";
+    return {};
 }
 
 std::optional<std::string> readTextFile(const std::string& path) {

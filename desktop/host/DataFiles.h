@@ -9,8 +9,12 @@
 // content survives a crash at any moment); every failure is one log line and a false/nullopt.
 namespace desktop {
 
-// Creates the directory and its parents; the last one is made private (0700): it holds identities.
+// Creates the directory and its parents; the last one, when made here, is private (0700): it holds
+// identities. One already there is left as it is.
 bool ensurePrivateDirectory(const std::string& path);
+// A warning to give when others than its owner may write in the directory (or its owner is
+// another user): they could replace what is kept there. "" when only the owner can.
+std::string othersCanWriteWarning(const std::string& path);
 // The host's files (save text, leaderboard, profile, identities, remote config) are a few
 // kilobytes; anything past this is not one of ours and is refused unread.
 constexpr size_t kMaxDataFileBytes = size_t{1} << 20;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "ServiceTestSupport.h"
@@ -85,6 +86,43 @@ TEST(CommandLine, TheDatabaseConnectionPoolIsBounded) {
         const std::string error = parseCommandLine({"--db-connections", refused}).error;
         EXPECT_NE(error.find("--db-connections wants a number"), std::string::npos) << refused;
     }
+}
+
+// A libpq string that began with no connection key became a SQLite file of that name, the
+// password in its name and in the log; two such instances each granted a device its bonus.
+TEST(CommandLine, ADatabaseThatCouldBeEitherKindIsRefusedAndNoMessageHoldsItsPassword) {
+    servicetest::TempDir dir;
+    EXPECT_EQ(parseCommandLine({"--db", "password=Secret1 user=ovi dbname=ovi"}).config.databasePath,
+              "password=Secret1 user=ovi dbname=ovi");
+    EXPECT_EQ(parseCommandLine({"--db", dir.file("service.db")}).config.databasePath, dir.file("service.db"));
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } refused[] = {
+        {{"--db", "data/host=x.db"}, "--db: 'data/host=x.db' holds '='"},
+        {{"--db=file:service.db"}, "--db: 'file:service.db' is a URL of no kind"},
+        {{"--db", "postgresql://u:Secret1@ss/w:rd@host/db"}, "--db: 'postgresql://u:***@host/db'"},
+        {{"--db", "user=ovi password=Secret1 x"}, "--db: 'user=ovi password=***' holds '='"},
+        {{"--db", ""}, "--db: an empty name"},
+        {{"postgresql://ovi:Secret1@db/ovi"}, "unknown option 'postgresql://ovi:***@db/ovi'"},
+        {{"--dbb=password=Secret1"}, "unknown option '--dbb'"},
+    };
+    for (const auto& c : refused) {
+        const std::string error = parseCommandLine(c.args).error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.args.back() << ": " << error;
+        EXPECT_EQ(error.find("Secret1"), std::string::npos) << error;
+    }
+
+    // A connection string that is a file's name here too.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::ofstream("dbname=ovi password=Secret1") << "";
+    const std::string both = parseCommandLine({"--db", "dbname=ovi password=Secret1"}).error;
+    std::filesystem::current_path(before);
+    EXPECT_EQ(
+        both,
+        "--db: 'dbname=ovi password=***' is both a PostgreSQL connection string and a file's name here: "
+        "give the file as ./NAME, or move it away");
 }
 
 TEST(CommandLine, TheWaitForALockedFileIsASetting) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,31 @@ TEST(ProgramEmbedding, StartsTheServiceInTheDataDirAndStopsItCleanly) {
     const std::string certificate = readAll(dir.file("service/cert.pem"));
     ASSERT_EQ(runGame({"--headless", "--frames", "5", "--data-dir", dir.path()}), 0);
     EXPECT_EQ(readAll(dir.file("service/cert.pem")), certificate);
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// The game set an existing --data-dir, and the service folder in it, to 0700: a shared folder
+// lost its sticky bit and everyone else's access. What it makes is private; the rest stays.
+TEST(ProgramEmbedding, FoldersGivenKeepTheirModesAndFoldersMadeArePrivate) {
+    servicetest::TempDir dir;
+    const std::string shared = dir.file("shared");
+    std::filesystem::create_directories(shared + "/service");
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod((shared + "/service").c_str(), 0755), 0);
+    ASSERT_EQ(runGame({"--headless", "--frames", "5", "--data-dir", shared}), 0);
+    EXPECT_EQ(modeOf(shared), 01777u);
+    EXPECT_EQ(modeOf(shared + "/service"), 0755u);
+    EXPECT_TRUE(std::filesystem::exists(shared + "/service/service.db"));
+
+    ASSERT_EQ(runGame({"--headless", "--frames", "5", "--data-dir", dir.file("new/data")}), 0);
+    EXPECT_EQ(modeOf(dir.file("new/data")), 0700u);
+    EXPECT_EQ(modeOf(dir.file("new/data/service")), 0700u);
+    EXPECT_EQ(modeOf(dir.file("new/data/service/key.pem")) & 077, 0u);
 }
 
 Json::Value readJson(const std::string& path) {

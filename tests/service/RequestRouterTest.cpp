@@ -102,18 +102,93 @@ TEST_F(RouterTest, BadChecksumRefusesAndChangesNothing) {
 TEST_F(RouterTest, SqlLookingInputIsStoredAsText) {
     const std::string name = "Robert'); DROP TABLE devices;--";
     const std::string token = "x' OR '1'='1";
-    EXPECT_EQ(rewardOf(dailyBonusTarget("id'; DELETE FROM daily_bonus_grants;--", 0, name)), 5);
-    EXPECT_EQ(get(tokenTarget("id\"--", token)).second["status"].asInt(), 0);
+    EXPECT_EQ(rewardOf(dailyBonusTarget("phone", 0, name)), 5);
+    EXPECT_EQ(get(tokenTarget("phone", token)).second["status"].asInt(), 0);
 
     const auto devices = rows("SELECT device_id, device_name FROM devices");
     ASSERT_EQ(devices.size(), 1u);
-    EXPECT_EQ(std::get<std::string>(devices[0][0]), "id'; DELETE FROM daily_bonus_grants;--");
+    EXPECT_EQ(std::get<std::string>(devices[0][0]), servicetest::deviceIdOf("phone"));
     EXPECT_EQ(std::get<std::string>(devices[0][1]), name);
     EXPECT_EQ(rows("SELECT * FROM daily_bonus_grants").size(), 1u);
     const auto tokens = rows("SELECT device_id, token FROM push_tokens");
     ASSERT_EQ(tokens.size(), 1u);
-    EXPECT_EQ(std::get<std::string>(tokens[0][0]), "id\"--");
+    EXPECT_EQ(std::get<std::string>(tokens[0][0]), servicetest::deviceIdOf("phone"));
     EXPECT_EQ(std::get<std::string>(tokens[0][1]), token);
+}
+
+// The checksum covers the fields joined with nothing between them: characters moved from one
+// field to its neighbour under a captured checksum minted new devices, each granted the bonus.
+TEST_F(RouterTest, CharactersMovedAcrossAFieldBoundaryMintNoDevice) {
+    const std::string id = "0f8fad5b-d9cb-469f-a165-70867728950e", platform = "android";
+    const auto bonusOf = [](const std::string& uuid, const std::string& platformValue,
+                            const std::string& signedText) {
+        const std::string rest = "0.1.01LinuxPhonefalse";
+        std::string target = "/checkDailyBonus?uuid=" + servicetest::encode(uuid) +
+                             "&platform=" + servicetest::encode(platformValue) +
+                             "&appVer=0.1.0&buildVer=1&os=Linux&deviceName=Phone&jailBroken=false&language=en"
+                             "&country=GB&timeZone=0&checksum=";
+        return target + servicetest::md5(servicetest::kSalt + signedText + rest);
+    };
+    EXPECT_EQ(rewardOf(bonusOf(id, platform, id + platform)), 5);  // the captured request
+    for (size_t moved = 1; moved <= 3; ++moved) {
+        const std::string longer = id + platform.substr(0, moved), shorter = id.substr(0, id.size() - moved);
+        for (const auto& [uuid, platformValue] : {std::pair{longer, platform.substr(moved)},
+                                                  std::pair{shorter, id.substr(shorter.size()) + platform}}) {
+            EXPECT_EQ(get(bonusOf(uuid, platformValue, id + platform)).first, 400)
+                << uuid << " " << platformValue;
+        }
+        const std::string token = "push-token";
+        EXPECT_EQ(get(servicetest::signedTarget(
+                          "/updateRemoteToken",
+                          {{"uuid", shorter}, {"token", id.substr(shorter.size()) + token}}, 2))
+                      .first,
+                  400);
+        EXPECT_EQ(get(servicetest::signedTarget(
+                          "/updateRemoteToken",
+                          {{"uuid", id + token.substr(0, moved)}, {"token", token.substr(moved)}}, 2))
+                      .first,
+                  400);
+    }
+    EXPECT_EQ(rows("SELECT * FROM devices").size(), 1u);
+    EXPECT_TRUE(rows("SELECT * FROM push_tokens").empty());
+}
+
+// Every form a host makes is taken: the desktop's and browser's UUIDs, a phone vendor's upper-case
+// one, an Android id; and every platform the game's hosts name.
+TEST_F(RouterTest, TheDeviceIdsAndPlatformsTheHostsMakeAreTaken) {
+    const struct {
+        std::string uuid, platform;
+        int bonusHttp, tokenHttp;  // the token request carries no platform
+    } cases[] = {
+        {"0f8fad5b-d9cb-469f-a165-70867728950e", "linux", 200, 200},
+        {"E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "ios", 200, 200},
+        {"9774d56d682e549c", "android", 200, 200},
+        {"0f8fad5b-d9cb-469f-a165-70867728950f", "web", 200, 200},
+        {"0f8fad5b-d9cb-469f-a165-708677289501", "desktop", 400, 200},
+        {"0f8fad5b-d9cb-469f-a165-708677289502", "Linux", 400, 200},
+        {"victim-4", "android", 400, 400},
+        {"9774d56d682e549", "android", 400, 400},                     // 15 digits
+        {"0f8fad5bd9cb469fa16570867728950e", "linux", 400, 400},      // no dashes
+        {"0f8fad5b-d9cb-469f-a165-70867728950g", "linux", 400, 400},  // not hexadecimal
+    };
+    for (const auto& c : cases) {
+        const std::string bonus = servicetest::signedTarget("/checkDailyBonus",
+                                                            {{"uuid", c.uuid},
+                                                             {"platform", c.platform},
+                                                             {"appVer", "1"},
+                                                             {"buildVer", "1"},
+                                                             {"os", "x"},
+                                                             {"deviceName", "x"},
+                                                             {"jailBroken", "false"},
+                                                             {"language", "en"},
+                                                             {"country", "GB"},
+                                                             {"timeZone", "0"}},
+                                                            7);
+        EXPECT_EQ(get(bonus).first, c.bonusHttp) << c.uuid << " " << c.platform;
+        const std::string token =
+            servicetest::signedTarget("/updateRemoteToken", {{"uuid", c.uuid}, {"token", "t"}}, 2);
+        EXPECT_EQ(get(token).first, c.tokenHttp) << c.uuid;
+    }
 }
 
 TEST_F(RouterTest, EachPathAnswersItsEnvelope) {
@@ -127,7 +202,8 @@ TEST_F(RouterTest, EachPathAnswersItsEnvelope) {
     EXPECT_EQ(token["status"].asInt(), 0);
     EXPECT_TRUE(token["data"]["registered"].asBool());
     get(tokenTarget("p1", "push-token-2"));  // a new token replaces the old one
-    const auto tokens = rows("SELECT token FROM push_tokens WHERE device_id = 'p1'");
+    const auto tokens =
+        rows("SELECT token FROM push_tokens WHERE device_id = '" + servicetest::deviceIdOf("p1") + "'");
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(std::get<std::string>(tokens[0][0]), "push-token-2");
 

@@ -92,12 +92,21 @@ inline std::string signedTarget(const std::string& path, const Pairs& pairs, siz
     return target + "&" + checksumKey + "=" + md5(salt + signedText);
 }
 
-inline std::string dailyBonusTarget(const std::string& uuid, int timeZoneMinutes = 0,
+// The device id a test's name for a device stands for: a UUID, the form the game's hosts make,
+// and the same for the same name.
+inline std::string deviceIdOf(const std::string& name) {
+    const std::string hex = md5(name);
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20, 12);
+}
+
+// The requests of the device a test calls `device` (its id is deviceIdOf(device)).
+inline std::string dailyBonusTarget(const std::string& device, int timeZoneMinutes = 0,
                                     const std::string& deviceName = "Test Phone",
                                     const std::string& salt = kSalt) {
     return signedTarget("/checkDailyBonus",
-                        {{"uuid", uuid},
-                         {"platform", "desktop"},
+                        {{"uuid", deviceIdOf(device)},
+                         {"platform", "linux"},
                          {"appVer", "0.1.0"},
                          {"buildVer", "1"},
                          {"os", "Linux"},
@@ -109,8 +118,8 @@ inline std::string dailyBonusTarget(const std::string& uuid, int timeZoneMinutes
                         7, "checksum", salt);
 }
 
-inline std::string tokenTarget(const std::string& uuid, const std::string& token) {
-    return signedTarget("/updateRemoteToken", {{"uuid", uuid}, {"token", token}}, 2);
+inline std::string tokenTarget(const std::string& device, const std::string& token) {
+    return signedTarget("/updateRemoteToken", {{"uuid", deviceIdOf(device)}, {"token", token}}, 2);
 }
 
 inline std::time_t utc(int year, int month, int day, int hour, int minute) {

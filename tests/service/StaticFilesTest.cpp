@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ServiceTestSupport.h"
+#include "service/ServiceConfig.h"
 #include "service/StaticFiles.h"
 
 namespace service {
@@ -75,6 +76,9 @@ protected:
         fs::create_symlink("game.wasm", web + "/linked.wasm");
         fs::create_symlink(_dir.file("outside.txt"), web + "/escape.txt");
         fs::create_symlink(_dir.path(), web + "/escape-dir");
+        fs::create_symlink(".hidden", web + "/to-hidden");  // links to what is hidden
+        fs::create_symlink("sub/.env", web + "/to-env.txt");
+        fs::create_symlink(".git", web + "/to-git");
         fs::create_directories(web + "/folder");
         ASSERT_EQ(mkfifo((web + "/pipe").c_str(), 0600), 0);
         writeFile(web + "/huge.data", "");
@@ -167,6 +171,9 @@ TEST_F(StaticFilesTest, RefusesWhatLeavesTheRootIsHiddenOrIsNoRegularFileWithThe
         "/.git/config",
         "/%2egit/config",
         "/sub/.env",
+        "/to-hidden",
+        "/to-env.txt",
+        "/to-git/config",
         "/./index.html",
         "/folder",
         "/folder/",
@@ -321,6 +328,35 @@ TEST_F(StaticFilesTest, OnlyOneRangeInsideTheFileTheClientHoldsIsServed) {
     }
     StaticRequest cached{"GET", "/game.wasm", "", tag, "", {{10, 19}}};
     EXPECT_FALSE(_files->answer(cached).rangeServed);  // a 304 sends no bytes at all
+}
+
+// `--web-root .` from the service's working folder answered its key, its database and the
+// database's journal (device ids, push tokens).
+TEST(StaticFilesOwnFiles, TheServicesOwnFilesAreNeverServedThroughAnyPathOrLink) {
+    servicetest::TempDir dir;
+    ServiceConfig config;
+    config.databasePath = dir.file("service.db");  // the key and certificate go beside it
+    config.logFile = dir.file("service.log");
+    config.saltFile = dir.file("salt.txt");
+    for (const char* name : {"index.html", "service.db", "key.pem", "cert.pem", "service.log", "salt.txt"})
+        writeFile(dir.file(name), name);
+    fs::create_symlink("key.pem", dir.file("key-link.txt"));
+    fs::create_hard_link(dir.file("service.db"), dir.file("copy.data"));
+    std::string error;
+    const std::unique_ptr<StaticFiles> files = StaticFiles::open(dir.path(), error, ownFilesOf(config));
+    ASSERT_TRUE(files) << error;
+    // Journals come and go while the service runs.
+    for (const char* journal : {"service.db-wal", "service.db-shm", "service.db-journal"})
+        writeFile(dir.file(journal), journal);
+
+    EXPECT_EQ(files->answer({"GET", "/index.html", "", "", "", {}}).httpStatus, 200);
+    for (const char* target :
+         {"/service.db", "/service.db-wal", "/service.db-shm", "/service.db-journal", "/key.pem", "/cert.pem",
+          "/service.log", "/salt.txt", "/key-link.txt", "/copy.data"}) {
+        const StaticReply got = files->answer({"GET", target, "", "", "", {}});
+        EXPECT_EQ(got.httpStatus, 404) << target;
+        EXPECT_FALSE(got.file) << target;
+    }
 }
 
 TEST(StaticFilesOpen, NeedsAnExistingDirectory) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "desktop/driver/DataDirs.h"
+#include "desktop/host/DataFiles.h"
+#include "engine/core/Log.h"
 
 namespace driver {
 namespace {
@@ -135,6 +140,42 @@ TEST(DataDirs, TheRunningProgramIsKnown) {
     ASSERT_FALSE(self.empty());
     EXPECT_EQ(self.front(), '/');
     EXPECT_TRUE(fs::is_regular_file(self)) << self;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// `--data-dir DIR` set an existing DIR to 0700: a shared /tmp-like folder lost its sticky bit
+// and every other user's access. A folder made here is private; one already there is the user's.
+TEST(DataDirs, AnExistingDataDirKeepsItsModeWithAWarningAndANewOneIsPrivate) {
+    const fs::path root =
+        fs::path(::testing::TempDir()) / ("ovivolley-datadirs-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::string shared = (root / "shared").string(), fresh = (root / "new" / "data").string();
+    fs::create_directories(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+
+    std::string error;
+    EXPECT_TRUE(createDataDirs({shared, shared + "/config.json"}, error)) << error;
+    EXPECT_TRUE(desktop::ensurePrivateDirectory(shared));  // as the desktop host does at its start
+    EXPECT_EQ(modeOf(shared), 01777u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("others can write in the directory '" + shared + "'"), std::string::npos)
+        << lines[0];
+
+    lines.clear();
+    EXPECT_TRUE(createDataDirs({fresh, fresh + "/config.json"}, error)) << error;
+    EXPECT_TRUE(desktop::ensurePrivateDirectory(fresh + "/store"));
+    EXPECT_EQ(modeOf(fresh), 0700u);
+    EXPECT_EQ(modeOf(fresh + "/store"), 0700u);
+    EXPECT_TRUE(lines.empty());
+    engine::setLogSink(nullptr);
+    fs::remove_all(root);
 }
 
 TEST(DataDirs, CreatingAnImpossibleDirectoryFailsWithAMessage) {

@@ -16,6 +16,11 @@ class RealService : public game::testing::OnlineTest {
 protected:
     void SetUp() override {
         OnlineTest::SetUp();
+        // The service takes device ids of the form the hosts make (the desktop's: a UUID).
+        setDevice(
+            R"({"UID":"0f8fad5b-d9cb-469f-a165-70867728950e","platform":"linux","appVer":"1.2",)"
+            R"("buildVer":"34","os":"Debian 12","deviceName":"Bob & Alice's box #2","jailBroken":false,)"
+            R"("language":"en","country":"GB","timeZone":-5})");
         service::ServiceConfig config;
         config.bindAddress = "127.0.0.1";
         config.port = 0;
