@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "desktop/driver/SceneStarters.h"
+#include "desktop/driver/ServiceUrl.h"
 #include "engine/core/Log.h"
 
 #ifndef OVIVOLLEY_VERSION
@@ -45,8 +46,9 @@ std::string setScreen(Options& options, const std::string& value) {
 }
 
 std::string setService(Options& options, const std::string& value) {
-    if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
-        return "--service wants an http:// or https:// URL, not '" + value + "'";
+    if (const std::string why = checkServiceUrl(value); !why.empty()) {
+        return "--service wants an http:// or https:// URL such as https://example.org:8443/api, not '" + value +
+               "': " + why;
     }
     options.serviceUrl = value;
     return {};

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "desktop/driver/Options.h"
+#include "desktop/driver/PrintableText.h"
 #include "desktop/keys/KeyBindings.h"
 
 namespace driver {
@@ -213,9 +214,7 @@ std::string parseLine(const Line& line, ScriptCommand& command) {
 
 std::string shown(const std::string& text) {
     constexpr size_t kShown = 80;
-    std::string out;
-    for (char c : text.substr(0, kShown)) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
-    return text.size() > kShown ? out + "..." : out;
+    return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
 }
 
 }  // namespace
@@ -238,8 +237,9 @@ ScriptParseResult parseScript(const std::string& text, const std::string& name) 
         command.line = number;
         if (std::string error = parseLine(line, command); !error.empty()) {
             result.commands.clear();
-            result.error =
-                name + ":" + std::to_string(number) + ": " + error + ": '" + shown(trimmed(raw)) + "'";
+            // Escaped whole: the reason quotes the line's words as written.
+            result.error = printable(name + ":" + std::to_string(number) + ": " + error + ": '" +
+                                     shown(trimmed(raw)) + "'");
             return result;
         }
         result.commands.push_back(std::move(command));

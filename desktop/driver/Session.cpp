@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "desktop/driver/ProcessClock.h"
+#include "desktop/driver/PrintableText.h"
 #include "desktop/driver/ProcessMemory.h"
 #include "desktop/driver/SceneStarters.h"
 #include "desktop/driver/ScriptRunner.h"
@@ -102,9 +103,10 @@ bool Session::open() {
     engine::FileUtils::shared().setWritablePath(_plan.dirs.dataDir);
     _app = std::make_unique<engine::Application>();
     if (!_app->init(appConfig())) {
+        const char* driverName = std::getenv("SDL_VIDEODRIVER");
         std::fprintf(stderr, "ovivolley: cannot open a %s (SDL_VIDEODRIVER=%s)\n",
                      _plan.options.headless ? "headless display" : "window",
-                     std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "unset");
+                     driverName ? printable(driverName).c_str() : "unset");
         return false;
     }
     if (!_plan.options.headless)
@@ -150,7 +152,7 @@ void Session::launch() {
 void Session::startKeyboard() {
     desktop::KeyBindings bindings;
     for (const std::string& warning : bindings.apply(_plan.keyBindings))
-        engine::log("%s: %s", _plan.dirs.configFile.c_str(), warning.c_str());
+        engine::log("%s", printable(_plan.dirs.configFile + ": " + warning).c_str());
     _keys = std::make_unique<desktop::KeyboardPlay>(std::move(bindings), [this] { toggleFullscreen(); });
     if (_plan.options.fullscreen) toggleFullscreen();
 }
@@ -206,7 +208,7 @@ int Session::runScript() {
     ScriptRunner runner(_plan.script, _plan.options.scriptFile, host, dump);
     switch (runner.run()) {
         case ScriptRunner::Outcome::FAILED:
-            std::fprintf(stderr, "ovivolley: %s\n", runner.error().c_str());
+            std::fprintf(stderr, "ovivolley: %s\n", printable(runner.error()).c_str());
             return EXIT_RUN_FAILED;
         case ScriptRunner::Outcome::QUIT:
         case ScriptRunner::Outcome::STOPPED:
