@@ -143,6 +143,9 @@ std::string readEvent(const Line& line, ScriptCommand& command) {
 std::string readScreenshot(const Line& line, ScriptCommand& command) {
     return readFile(line, command, "screenshot FILE.png", ".png");
 }
+std::string readShown(const Line& line, ScriptCommand& command) {
+    return readFile(line, command, "shown FILE.png", ".png");
+}
 std::string readDump(const Line& line, ScriptCommand& command) {
     return readFile(line, command, "dump FILE.json", ".json");
 }
@@ -192,6 +195,7 @@ constexpr CommandRule kCommands[] = {
     {"drag", ScriptCommand::Kind::DRAG, readDrag},
     {"event", ScriptCommand::Kind::EVENT, readEvent},
     {"screenshot", ScriptCommand::Kind::SCREENSHOT, readScreenshot},
+    {"shown", ScriptCommand::Kind::SHOWN, readShown},
     {"dump", ScriptCommand::Kind::DUMP, readDump},
     {"key", ScriptCommand::Kind::KEY, readKeyTap},
     {"keydown", ScriptCommand::Kind::KEY_DOWN, readKeyDown},
@@ -209,7 +213,7 @@ std::string parseLine(const Line& line, ScriptCommand& command) {
         }
     }
     return "unknown command '" + line.tokens[0] +
-           "' (wait, frames, tap, down, move, up, drag, event, screenshot, dump, autoplay, quit)";
+           "' (wait, frames, tap, down, move, up, drag, event, key, keydown, keyup, screenshot, shown, dump, autoplay, quit)";
 }
 
 std::string shown(const std::string& text) {

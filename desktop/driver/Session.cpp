@@ -35,6 +35,7 @@ public:
         : _frame(std::move(frame)), _autoplay(std::move(autoplay)), _key(std::move(key)), _app(app) {}
     bool runFrame() override { return _frame(); }
     bool screenshot(const std::string& path) override { return _app.takeScreenshotNow(path); }
+    bool shownFrame(const std::string& path) override { return _app.saveShownFrame(path); }
     void setAutoplay(bool on) override { _autoplay(on); }
     void pressKey(const engine::KeyInput& key) override { _key(key); }
 
