@@ -35,7 +35,7 @@ void LostBalanceNotice::showWhenSettled(float dt) {
     const bool newScene = director().getRunningScene() != _sceneWhenFound;
     if (!newScene && _waited < kLongestWait) return;
     director().getScheduler()->unschedule(kKey, this);
-    showToast(kText);
+    showToast(kText, kShownSeconds);
 }
 
 }  // namespace desktop
