@@ -474,7 +474,7 @@ void SdlRenderBackend::present(const Damage& damage) {
 void SdlRenderBackend::finishCapture() {
     _captureRequested = false;
     _lastCapture = readTarget();
-    _lastCaptureSaved = _capturePath.empty() || (_lastCapture && savePng(*_lastCapture, _capturePath));
+    _lastCaptureSaved = _lastCapture && (_capturePath.empty() || savePng(*_lastCapture, _capturePath));
     _capturePath.clear();
 }
 
