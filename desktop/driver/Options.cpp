@@ -47,8 +47,8 @@ std::string setScreen(Options& options, const std::string& value) {
 
 std::string setService(Options& options, const std::string& value) {
     if (const std::string why = checkServiceUrl(value); !why.empty()) {
-        return "--service wants an http:// or https:// URL such as https://example.org:8443/api, not '" + value +
-               "': " + why;
+        return "--service wants an http:// or https:// URL such as https://example.org:8443/api, not '" +
+               value + "': " + why;
     }
     options.serviceUrl = value;
     return {};

@@ -213,7 +213,8 @@ std::string parseLine(const Line& line, ScriptCommand& command) {
         }
     }
     return "unknown command '" + line.tokens[0] +
-           "' (wait, frames, tap, down, move, up, drag, event, key, keydown, keyup, screenshot, shown, dump, autoplay, quit)";
+           "' (wait, frames, tap, down, move, up, drag, event, key, keydown, keyup, screenshot, shown, dump, "
+           "autoplay, quit)";
 }
 
 std::string shown(const std::string& text) {

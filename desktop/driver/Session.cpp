@@ -2,20 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 #include <cstdlib>
+#include <string>
 
-#include "desktop/driver/ProcessClock.h"
 #include "desktop/driver/PrintableText.h"
+#include "desktop/driver/ProcessClock.h"
 #include "desktop/driver/ProcessMemory.h"
 #include "desktop/driver/SceneStarters.h"
 #include "desktop/driver/ScriptRunner.h"
 #include "desktop/driver/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/platform/sdl/WindowIcon.h"
-#include "engine/network/HttpClient.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SettingsStore.h"
 #include "game/popups/HowToPlaySeen.h"

@@ -167,11 +167,13 @@ void DesktopHost::answerGameData(const std::string& key) {
 void DesktopHost::keepDamagedBalance() {
     const std::string path = _store.pathForKey(GameUtils::SAVE_DATA_KEY);
     if (_store.keepAside(GameUtils::SAVE_DATA_KEY)) {
-        engine::log("desktop host: the saved balance '%s' is damaged; kept aside as '%s.damaged', the balance "
-                    "starts again (records and settings are kept)",
-                    path.c_str(), path.c_str());
+        engine::log(
+            "desktop host: the saved balance '%s' is damaged; kept aside as '%s.damaged', the balance "
+            "starts again (records and settings are kept)",
+            path.c_str(), path.c_str());
     } else {
-        engine::log("desktop host: the saved balance '%s' is damaged; the balance starts again", path.c_str());
+        engine::log("desktop host: the saved balance '%s' is damaged; the balance starts again",
+                    path.c_str());
     }
     _lostBalanceNotice.tell();
 }

@@ -99,7 +99,8 @@ std::vector<std::string> KeyBindings::apply(const std::map<std::string, std::vec
         if (wasNamed && hasKey(entry.action)) {
             warnings.push_back(std::string(entry.name) + " is left without a key; it keeps its default keys");
         } else if (!hasKey(entry.action)) {
-            warnings.push_back(std::string(entry.name) + " has no key: its default keys are given to other actions");
+            warnings.push_back(std::string(entry.name) +
+                               " has no key: its default keys are given to other actions");
         }
     }
     return warnings;

@@ -370,7 +370,8 @@ bool SdlRenderBackend::blitQuads(const DrawItem& item, const PixelRect& clip) {
         const float down = std::abs(vertices[2].v - vertices[0].v) * static_cast<float>(item.texture->getPixelsHigh());
         const float high = std::abs(vertices[2].y - vertices[0].y);
         if (across > 0 && down > 0)
-            picture = pictureFor(item.texture.get(), {across, down, wide, high}, item.bounds.intersection(item.clip));
+            picture = pictureFor(item.texture.get(), {across, down, wide, high},
+                                 item.bounds.intersection(item.clip));
     }
     flush();
     runQueuedSdlDrawing();
@@ -479,7 +480,8 @@ void SdlRenderBackend::finishCapture() {
 }
 
 bool SdlRenderBackend::saveShownFrame(const std::string& pngPath) {
-    if (_presentMode == PresentMode::RENDERER && _presenting && !_canvas) return false;  // lost at each present
+    if (_presentMode == PresentMode::RENDERER && _presenting && !_canvas)
+        return false;  // lost at each present
     if (_canvas) SDL_SetRenderTarget(_renderer, _canvas.get());
     const RefPtr<Image> shown = readTarget();
     if (_canvas) SDL_SetRenderTarget(_renderer, nullptr);
@@ -490,7 +492,8 @@ bool SdlRenderBackend::saveShownFrame(const std::string& pngPath) {
 RefPtr<Image> SdlRenderBackend::readTarget() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
-    std::vector<uint8_t> pixels(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) *
+                                4);
     if (w <= 0 || h <= 0 || SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
         log("render: cannot read the frame back: %s", SDL_GetError());
         return nullptr;

@@ -110,7 +110,8 @@ private:
     const SoftPicture* softPicture(Texture* texture);
     std::unique_ptr<SoftPicture> preparedPicture(Texture* texture, float scale);
     void dropSdlTexture(Uploaded& slot);
-    const SoftPicture* pictureFor(Texture* texture, const PictureScales::Drawn& drawn, const PixelRect& where);
+    const SoftPicture* pictureFor(Texture* texture, const PictureScales::Drawn& drawn,
+                                  const PixelRect& where);
     Damage damageOf(bool full);
     SDL_Surface* softwareSurface() const;
     bool beginSoftTarget();
@@ -138,7 +139,7 @@ private:
     // Where the frame on screen shows pictures interpolated while their own copies settle: drawn
     // again, unchanged, until they have (a still screen then ends as a full redraw draws it).
     std::vector<PixelRect> _settling, _settlingNext;
-    int _settlingFrames = 0;  // frames in a row drawn only for that
+    int _settlingFrames = 0;    // frames in a row drawn only for that
     uint64_t _frameNumber = 1;  // of drawn frames
     // Textures this backend uploaded hold a weak reference, so they know whether it still lives.
     std::shared_ptr<int> _lifetime = std::make_shared<int>(0);

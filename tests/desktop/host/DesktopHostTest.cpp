@@ -3,11 +3,11 @@
 #include <fstream>
 
 #include "HostTestSupport.h"
-#include "game/protection/SaveData.h"
 #include "desktop/host/DataFiles.h"
 #include "desktop/host/RemoteConfig.h"
 #include "engine/bridge/HostBridge.h"
 #include "game/host/NativeHelper.h"
+#include "game/protection/SaveData.h"
 
 namespace desktop::testing {
 namespace {
