@@ -15,7 +15,8 @@ void checkCommand(const driver::ScriptCommand& command) {
     for (double value : {command.x1, command.y1, command.x2, command.y2}) {
         fuzz::require(std::isfinite(value) && std::fabs(value) <= 1e6);
     }
-    if (command.kind == Kind::SCREENSHOT || command.kind == Kind::DUMP) fuzz::require(!command.file.empty());
+    if (command.kind == Kind::SCREENSHOT || command.kind == Kind::SHOWN || command.kind == Kind::DUMP)
+        fuzz::require(!command.file.empty());
     if (command.payload) fuzz::require(!command.payload->empty());
 }
 

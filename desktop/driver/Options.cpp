@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "desktop/driver/SceneStarters.h"
+#include "desktop/driver/ServiceUrl.h"
 #include "engine/core/Log.h"
 
 #ifndef OVIVOLLEY_VERSION
@@ -45,8 +46,9 @@ std::string setScreen(Options& options, const std::string& value) {
 }
 
 std::string setService(Options& options, const std::string& value) {
-    if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
-        return "--service wants an http:// or https:// URL, not '" + value + "'";
+    if (const std::string why = checkServiceUrl(value); !why.empty()) {
+        return "--service wants an http:// or https:// URL such as https://example.org:8443/api, not '" +
+               value + "': " + why;
     }
     options.serviceUrl = value;
     return {};
@@ -268,7 +270,8 @@ std::string usageText() {
            "  --bot-frames N        with --autoplay: the bot lets go after N frames of each game\n"
            "                        (so that a Classic game sinks to its end)\n"
            "  --tree                dumps include the node tree of the running scene\n"
-           "  --service URL         use the web service at URL (http:// or https://) instead of\n"
+           "  --service URL         use the web service at URL (http:// or https://, a host, [ ]\n"
+           "                        around IPv6, an optional port 1-65535 and path) instead of\n"
            "                        the embedded one (which runs on 127.0.0.1, its files in\n"
            "                        DATA_DIR/service/)\n"
            "  --no-service          use no web service: requests fail as without a network\n"
@@ -282,7 +285,8 @@ std::string usageText() {
            "                        what failed and was absorbed), info (and what the program\n"
            "                        does, such as the web service it uses) or debug (and the\n"
            "                        game's trace)\n"
-           "  --fullscreen          start in fullscreen (F11 or Alt+Enter switches back)\n"
+           "  --fullscreen          start in fullscreen (F11 or Alt+Enter switches back); with no\n"
+           "                        window manager running it stays a window\n"
            "  --skip-guide          count the first-game guides as seen, so play starts at once\n"
            "  --help, --version     this text; the version\n"
            "Values may also be given as --option=VALUE.\n"
@@ -301,7 +305,9 @@ std::string usageText() {
            "                             two frames\n"
            "  keydown NAME | keyup NAME  one key phase; one frame each (a held arrow key turns\n"
            "                             the aim over the frames that follow)\n"
-           "  screenshot FILE.png        a picture of the running scene now\n"
+           "  screenshot FILE.png        a picture of the running scene now (drawn again, whole)\n"
+           "  shown FILE.png             the frame on screen as it was last drawn, not drawn again\n"
+           "                             (headless: the last screenshot)\n"
            "  dump FILE.json             the state as JSON (frame, time, scenes, popups, globals,\n"
            "                             play, sounds and host calls since the last dump, tree)\n"
            "  autoplay on|off            hand the play to the bot, or take it back once it lets go\n"

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "desktop/driver/Options.h"
+#include "desktop/driver/PrintableText.h"
 #include "engine/core/Log.h"
 #include "engine/resource/FileUtils.h"
 #include "game/online/JsonText.h"
@@ -16,14 +17,6 @@ namespace {
 // A few lines of settings; anything larger is not such a file.
 constexpr size_t kMaxFileBytes = 64 * 1024;
 
-// A field name or value from the file may hold line breaks; a warning stays one line.
-std::string oneLine(std::string text) {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    return text;
-}
-
 // Collects the warnings of one file, each headed by the file's name.
 class Warnings {
 public:
@@ -32,7 +25,8 @@ public:
         addForFile("\"" + field + "\" " + why + "; ignored");
     }
     void addForFile(const std::string& why) {
-        _lines.push_back(oneLine("ovivolley: " + _fileName + ": " + why));
+        // A field name or value from the file may hold control bytes; a warning stays one plain line.
+        _lines.push_back(printable("ovivolley: " + _fileName + ": " + why));
     }
     std::vector<std::string> take() { return std::move(_lines); }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "desktop/driver/Options.h"
+#include "desktop/driver/PrintableText.h"
 #include "desktop/keys/KeyBindings.h"
 
 namespace driver {
@@ -142,6 +143,9 @@ std::string readEvent(const Line& line, ScriptCommand& command) {
 std::string readScreenshot(const Line& line, ScriptCommand& command) {
     return readFile(line, command, "screenshot FILE.png", ".png");
 }
+std::string readShown(const Line& line, ScriptCommand& command) {
+    return readFile(line, command, "shown FILE.png", ".png");
+}
 std::string readDump(const Line& line, ScriptCommand& command) {
     return readFile(line, command, "dump FILE.json", ".json");
 }
@@ -191,6 +195,7 @@ constexpr CommandRule kCommands[] = {
     {"drag", ScriptCommand::Kind::DRAG, readDrag},
     {"event", ScriptCommand::Kind::EVENT, readEvent},
     {"screenshot", ScriptCommand::Kind::SCREENSHOT, readScreenshot},
+    {"shown", ScriptCommand::Kind::SHOWN, readShown},
     {"dump", ScriptCommand::Kind::DUMP, readDump},
     {"key", ScriptCommand::Kind::KEY, readKeyTap},
     {"keydown", ScriptCommand::Kind::KEY_DOWN, readKeyDown},
@@ -208,14 +213,13 @@ std::string parseLine(const Line& line, ScriptCommand& command) {
         }
     }
     return "unknown command '" + line.tokens[0] +
-           "' (wait, frames, tap, down, move, up, drag, event, screenshot, dump, autoplay, quit)";
+           "' (wait, frames, tap, down, move, up, drag, event, key, keydown, keyup, screenshot, shown, dump, "
+           "autoplay, quit)";
 }
 
 std::string shown(const std::string& text) {
     constexpr size_t kShown = 80;
-    std::string out;
-    for (char c : text.substr(0, kShown)) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
-    return text.size() > kShown ? out + "..." : out;
+    return text.size() > kShown ? text.substr(0, kShown) + "..." : text;
 }
 
 }  // namespace
@@ -238,8 +242,9 @@ ScriptParseResult parseScript(const std::string& text, const std::string& name) 
         command.line = number;
         if (std::string error = parseLine(line, command); !error.empty()) {
             result.commands.clear();
-            result.error =
-                name + ":" + std::to_string(number) + ": " + error + ": '" + shown(trimmed(raw)) + "'";
+            // Escaped whole: the reason quotes the line's words as written.
+            result.error = printable(name + ":" + std::to_string(number) + ": " + error + ": '" +
+                                     shown(trimmed(raw)) + "'");
             return result;
         }
         result.commands.push_back(std::move(command));

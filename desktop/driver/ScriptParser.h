@@ -9,7 +9,7 @@ namespace driver {
 // One line of a script, checked and with its values converted.
 struct ScriptCommand {
     enum class Kind {
-        WAIT, FRAMES, TAP, DOWN, MOVE, UP, DRAG, EVENT, KEY, KEY_DOWN, KEY_UP, SCREENSHOT, DUMP, AUTOPLAY, QUIT
+        WAIT, FRAMES, TAP, DOWN, MOVE, UP, DRAG, EVENT, KEY, KEY_DOWN, KEY_UP, SCREENSHOT, SHOWN, DUMP, AUTOPLAY, QUIT
     };
 
     Kind kind = Kind::QUIT;
@@ -19,7 +19,7 @@ struct ScriptCommand {
     double x2 = 0, y2 = 0;  // DRAG's end
     int eventId = 0;
     std::optional<std::string> payload;  // EVENT: the rest of the line, when there is one
-    std::string file;                    // SCREENSHOT, DUMP
+    std::string file;                    // SCREENSHOT, SHOWN, DUMP
     bool on = false;                     // AUTOPLAY: on or off
     std::string key;                     // KEY, KEY_DOWN, KEY_UP: SDL's name of the key
     bool alt = false;                    // ... held with Alt

@@ -108,6 +108,10 @@ ScriptRunner::Outcome ScriptRunner::runCommand(const ScriptCommand& command) {
             if (!_host.screenshot(command.file))
                 return fail(command, "cannot write the screenshot '" + command.file + "'");
             break;
+        case Kind::SHOWN:
+            if (!_host.shownFrame(command.file))
+                return fail(command, "cannot read the frame shown into '" + command.file + "'");
+            break;
         case Kind::DUMP: {
             std::string error;
             if (!StateDump::write(command.file, _dump.take(*engine::Director::getInstance()), error)) {

@@ -20,6 +20,8 @@ public:
     // Runs one more logic frame; false when the program must stop (frame limit, window closed).
     virtual bool runFrame() = 0;
     virtual bool screenshot(const std::string& path) = 0;
+    // The frame on screen as it was last drawn, not drawn again.
+    virtual bool shownFrame(const std::string& path) = 0;
     // Hands the play to the `--autoplay` bot or takes it back.
     virtual void setAutoplay(bool on) = 0;
     // A key pressed or let go, as the window would report it.

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 #include <cstdlib>
+#include <string>
 
+#include "desktop/driver/PrintableText.h"
 #include "desktop/driver/ProcessClock.h"
 #include "desktop/driver/ProcessMemory.h"
 #include "desktop/driver/SceneStarters.h"
@@ -12,9 +13,9 @@
 #include "desktop/driver/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/platform/sdl/WindowIcon.h"
-#include "engine/network/HttpClient.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SettingsStore.h"
 #include "game/popups/HowToPlaySeen.h"
@@ -34,6 +35,7 @@ public:
         : _frame(std::move(frame)), _autoplay(std::move(autoplay)), _key(std::move(key)), _app(app) {}
     bool runFrame() override { return _frame(); }
     bool screenshot(const std::string& path) override { return _app.takeScreenshotNow(path); }
+    bool shownFrame(const std::string& path) override { return _app.saveShownFrame(path); }
     void setAutoplay(bool on) override { _autoplay(on); }
     void pressKey(const engine::KeyInput& key) override { _key(key); }
 
@@ -102,9 +104,10 @@ bool Session::open() {
     engine::FileUtils::shared().setWritablePath(_plan.dirs.dataDir);
     _app = std::make_unique<engine::Application>();
     if (!_app->init(appConfig())) {
+        const char* driverName = std::getenv("SDL_VIDEODRIVER");
         std::fprintf(stderr, "ovivolley: cannot open a %s (SDL_VIDEODRIVER=%s)\n",
                      _plan.options.headless ? "headless display" : "window",
-                     std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "unset");
+                     driverName ? printable(driverName).c_str() : "unset");
         return false;
     }
     if (!_plan.options.headless)
@@ -150,7 +153,7 @@ void Session::launch() {
 void Session::startKeyboard() {
     desktop::KeyBindings bindings;
     for (const std::string& warning : bindings.apply(_plan.keyBindings))
-        engine::log("%s: %s", _plan.dirs.configFile.c_str(), warning.c_str());
+        engine::log("%s", printable(_plan.dirs.configFile + ": " + warning).c_str());
     _keys = std::make_unique<desktop::KeyboardPlay>(std::move(bindings), [this] { toggleFullscreen(); });
     if (_plan.options.fullscreen) toggleFullscreen();
 }
@@ -206,7 +209,7 @@ int Session::runScript() {
     ScriptRunner runner(_plan.script, _plan.options.scriptFile, host, dump);
     switch (runner.run()) {
         case ScriptRunner::Outcome::FAILED:
-            std::fprintf(stderr, "ovivolley: %s\n", runner.error().c_str());
+            std::fprintf(stderr, "ovivolley: %s\n", printable(runner.error()).c_str());
             return EXIT_RUN_FAILED;
         case ScriptRunner::Outcome::QUIT:
         case ScriptRunner::Outcome::STOPPED:

@@ -10,6 +10,7 @@
 #include "desktop/host/LeaderboardOverlay.h"
 #include "desktop/host/Overlay.h"
 #include "desktop/host/RemoteConfig.h"
+#include "desktop/host/SavedBalance.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/bridge/RegistryHostBackend.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "game/app/GameManager.h"
 #include "game/host/NativeCall.h"
 #include "game/host/NativeHelper.h"
+#include "game/protection/SaveData.h"
 #include "game/scenes/base/GameEventId.h"
 
 namespace desktop {
@@ -154,7 +156,26 @@ void DesktopHost::sendStartupInfo() {
 
 void DesktopHost::answerGameData(const std::string& key) {
     // Nothing saved yet is an empty text: the game then starts a new save.
-    postHostEvent(RECEIVED_GAME_DATA, _store.load(key).value_or(""));
+    const std::optional<std::string> stored = _store.load(key);
+    if (key == GameUtils::SAVE_DATA_KEY && _store.holds(key) && !(stored && isReadableSavedBalance(*stored)))
+        keepDamagedBalance();
+    postHostEvent(RECEIVED_GAME_DATA, stored.value_or(""));
+}
+
+// The game answers an unreadable balance with a new one saved over it at once; the old file is
+// kept for whoever wants to look into it, and the player learns that only the balance is lost.
+void DesktopHost::keepDamagedBalance() {
+    const std::string path = _store.pathForKey(GameUtils::SAVE_DATA_KEY);
+    if (_store.keepAside(GameUtils::SAVE_DATA_KEY)) {
+        engine::log(
+            "desktop host: the saved balance '%s' is damaged; kept aside as '%s.damaged', the balance "
+            "starts again (records and settings are kept)",
+            path.c_str(), path.c_str());
+    } else {
+        engine::log("desktop host: the saved balance '%s' is damaged; the balance starts again",
+                    path.c_str());
+    }
+    _lostBalanceNotice.tell();
 }
 
 void DesktopHost::saveText(const std::string& key, const std::string& text) {

@@ -7,6 +7,7 @@
 #include "desktop/host/DesktopHostConfig.h"
 #include "desktop/host/DesktopSystem.h"
 #include "desktop/host/Leaderboard.h"
+#include "desktop/host/LostBalanceNotice.h"
 #include "desktop/host/PlayerProfile.h"
 #include "desktop/host/RewardedVideo.h"
 #include "desktop/host/SaveFailureNotice.h"
@@ -58,6 +59,7 @@ public:
 private:
     std::string dataPath(const char* name) const;
     void answerGameData(const std::string& key);
+    void keepDamagedBalance();
     void saveText(const std::string& key, const std::string& text);
     void answerRemoteConfig();
     void showLeaderboard(int board);
@@ -70,6 +72,7 @@ private:
     std::string _pushToken;
     SaveStore _store;
     SaveFailureNotice _saveFailureNotice;
+    LostBalanceNotice _lostBalanceNotice;
     Leaderboard _leaderboard;
     Analytics _analytics;
     PlayerProfile _profile;

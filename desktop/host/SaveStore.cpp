@@ -1,5 +1,10 @@
 #include "desktop/host/SaveStore.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
 #include "desktop/host/DataFiles.h"
 #include "engine/core/Log.h"
 
@@ -45,6 +50,22 @@ bool SaveStore::save(const std::string& key, const std::string& text) {
         return false;
     }
     return ensurePrivateDirectory(_directory) && writeTextFile(path, text);
+}
+
+bool SaveStore::holds(const std::string& key) const {
+    const std::string path = pathForKey(key);
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+bool SaveStore::keepAside(const std::string& key) const {
+    const std::string path = pathForKey(key);
+    if (path.empty()) return false;
+    if (std::rename(path.c_str(), (path + ".damaged").c_str()) != 0) {
+        engine::log("desktop host: cannot keep '%s' aside: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> SaveStore::load(const std::string& key) const {

@@ -16,6 +16,12 @@ public:
     // The text saved under the key; nullopt when nothing was saved (or it cannot be read).
     std::optional<std::string> load(const std::string& key) const;
 
+    // Whether a file stands under the key, readable or not.
+    bool holds(const std::string& key) const;
+    // Moves the key's file aside as "<file>.damaged" (replacing an older one), so that what the
+    // game saves next does not overwrite it; false, logged, when it cannot be moved.
+    bool keepAside(const std::string& key) const;
+
     // The file that holds a key's text; empty when the key is too long to be stored.
     std::string pathForKey(const std::string& key) const;
 

@@ -11,13 +11,12 @@
 namespace desktop {
 namespace {
 
-constexpr float kSeconds = 2.0f;
 constexpr float kFontSize = 14;
 constexpr float kMargin = 14;  // the text stands on the panel's face, inside its frame
 
 }  // namespace
 
-void showToast(const std::string& text) {
+void showToast(const std::string& text, float seconds) {
     engine::Label* label = engine::Label::createWithTTF(text, overlay::kFont, kFontSize);
     if (!label) return;
     label->setName(kToastName);
@@ -40,7 +39,7 @@ void showToast(const std::string& text) {
     }
     if (!overlay::addToRunningScene(label, overlay::kToastZOrder)) return;
     label->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kSeconds), engine::RemoveSelf::create()));
+        engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create()));
 }
 
 }  // namespace desktop

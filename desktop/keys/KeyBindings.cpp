@@ -66,22 +66,49 @@ KeyBindings::KeyBindings() {
 
 std::vector<std::string> KeyBindings::apply(const std::map<std::string, std::vector<std::string>>& keysByAction) {
     std::vector<std::string> warnings;
-    for (const auto& [actionName, keys] : keysByAction) {
-        const std::optional<KeyAction> action = actionNamed(actionName);
-        if (!action) {
-            warnings.push_back("unknown key action '" + actionName + "'");
-            continue;
-        }
-        std::erase_if(_actionByKey, [&](const auto& binding) { return binding.second == *action; });
-        for (const std::string& key : keys) {
+    std::map<std::string, KeyAction> given;  // the keys the settings name, lower-case
+    std::vector<const NamedAction*> named;
+    // In the table's order, so that a key named for two actions stays with the same one every time.
+    for (const NamedAction& entry : actionTable()) {
+        const auto keys = keysByAction.find(entry.name);
+        if (keys == keysByAction.end()) continue;
+        named.push_back(&entry);
+        for (const std::string& key : keys->second) {
             if (!isKnownKeyName(key)) {
-                warnings.push_back("unknown key name '" + key + "' for " + actionName);
+                warnings.push_back("unknown key name '" + key + "' for " + entry.name);
                 continue;
             }
-            _actionByKey[lowerCase(key)] = *action;
+            const auto [taken, fresh] = given.emplace(lowerCase(key), entry.action);
+            if (!fresh && taken->second != entry.action) {
+                warnings.push_back("key '" + key + "' is given to both " + nameOf(taken->second) + " and " +
+                                   entry.name + "; it stays with " + nameOf(taken->second));
+            }
+        }
+    }
+    for (const auto& [actionName, keys] : keysByAction) {
+        if (!actionNamed(actionName)) warnings.push_back("unknown key action '" + actionName + "'");
+    }
+    _actionByKey = given;
+    // An action the settings leave without a key keeps its own keys, except those given to another.
+    for (const NamedAction& entry : actionTable()) {
+        if (hasKey(entry.action)) continue;
+        for (const char* key : entry.defaultKeys) {
+            if (!given.count(lowerCase(key))) _actionByKey[lowerCase(key)] = entry.action;
+        }
+        const bool wasNamed = std::find(named.begin(), named.end(), &entry) != named.end();
+        if (wasNamed && hasKey(entry.action)) {
+            warnings.push_back(std::string(entry.name) + " is left without a key; it keeps its default keys");
+        } else if (!hasKey(entry.action)) {
+            warnings.push_back(std::string(entry.name) +
+                               " has no key: its default keys are given to other actions");
         }
     }
     return warnings;
+}
+
+bool KeyBindings::hasKey(KeyAction action) const {
+    return std::any_of(_actionByKey.begin(), _actionByKey.end(),
+                       [action](const auto& binding) { return binding.second == action; });
 }
 
 std::optional<KeyAction> KeyBindings::actionFor(const std::string& keyName, bool alt) const {

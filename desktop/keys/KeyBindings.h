@@ -24,13 +24,18 @@ class KeyBindings {
 public:
     KeyBindings();
 
-    // Gives each named action the listed keys instead of its defaults. An unknown action or key
-    // name is skipped; each gives one line in the returned warnings.
+    // Gives each named action the listed keys instead of its defaults (starting from the defaults).
+    // An unknown action or key name is skipped; a key named for two actions stays with the first
+    // of them in the order back, aimLeft, aimRight, fire, fullscreen; an action left without a key
+    // keeps its default keys that no other action was given. Each of these is one line in the
+    // returned warnings.
     std::vector<std::string> apply(const std::map<std::string, std::vector<std::string>>& keysByAction);
 
     std::optional<KeyAction> actionFor(const std::string& keyName, bool alt) const;
 
 private:
+    bool hasKey(KeyAction action) const;
+
     std::map<std::string, KeyAction> _actionByKey;  // lower-case key names
 };
 

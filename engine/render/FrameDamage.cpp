@@ -128,4 +128,12 @@ Damage findDamage(const DrawList& shown, const DrawList& next, const PixelRect& 
     return region.take();
 }
 
+Damage withRects(Damage damage, const std::vector<PixelRect>& rects, const PixelRect& screen) {
+    if (damage.full || rects.empty()) return damage;
+    DamageRegion region(screen);
+    for (const PixelRect& r : damage.rects) region.add(r);
+    for (const PixelRect& r : rects) region.add(r);
+    return region.take();
+}
+
 }  // namespace engine

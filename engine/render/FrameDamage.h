@@ -43,4 +43,7 @@ private:
 // frames, so they are already right.
 Damage findDamage(const DrawList& shown, const DrawList& next, const PixelRect& screen);
 
+// `damage` grown by `rects` (merged as a DamageRegion merges them).
+Damage withRects(Damage damage, const std::vector<PixelRect>& rects, const PixelRect& screen);
+
 }  // namespace engine

@@ -49,10 +49,12 @@ PictureScales::Choice PictureScales::forDrawn(const Drawn& drawn, uint64_t frame
     // Drawn stretched unevenly: no one scale would copy it.
     if (!fits(scale, drawn)) return choice;
     Vote& vote = voteFor(scale);
+    choice.settling = true;
     if (vote.last == frame) return choice;  // one vote a frame
     vote.frames = vote.last > 0 && frame - vote.last <= VOTE_WINDOW ? vote.frames + 1 : 1;
     vote.last = frame;
     if (vote.frames < FRAMES_TO_SETTLE) return choice;
+    choice.settling = false;
 
     std::unique_ptr<SoftPicture> picture = prepare(scale);
     if (!picture) return choice;

@@ -30,6 +30,9 @@ public:
         bool prepared = false;                 // a copy was made for this scale just now
         bool mainReplaced = false;             // ...and it took the main one's place
         bool firstDrawing = false;             // ...the first time the picture is drawn at all
+        // Drawn interpolated from another copy while its own scale gathers votes: drawing it again
+        // in the next frames, unchanged, prepares that copy and changes its pixels.
+        bool settling = false;
     };
 
     const SoftPicture* main() const { return _main.get(); }

@@ -189,6 +189,10 @@ void Application::requestScreenshot(std::string path) {
     if (_display) _display->backend().requestCapture(std::move(path));
 }
 
+bool Application::saveShownFrame(const std::string& path) {
+    return _display && _display->backend().saveShownFrame(path);
+}
+
 bool Application::takeScreenshotNow(const std::string& path) {
     if (!_display) return false;
     Director& director = *Director::getInstance();

@@ -67,6 +67,8 @@ public:
     // Draws the running scene once more, now, and writes it as PNG. Outside a logic frame: the
     // scene's draw hooks run once more, and a fade in progress is not part of the picture.
     bool takeScreenshotNow(const std::string& path);
+    // Writes the frame on screen as it is, drawing nothing (see SdlRenderBackend::saveShownFrame).
+    bool saveShownFrame(const std::string& path);
 
     // One SDL event as the loop handles it (input, resize, background, quit).
     void handleEvent(const SDL_Event& event);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/GpuProbe.h"
+#include "engine/platform/sdl/WindowManager.h"
 
 namespace engine {
 
@@ -152,6 +153,10 @@ Size Display::getWindowSize() const {
 
 bool Display::setFullscreen(bool fullscreen) {
     if (!_window || _headless) return false;
+    if (fullscreen && !canShowFullscreen(_window.get())) {
+        log("display: no window manager runs to show the window fullscreen; it stays a window");
+        return false;
+    }
     if (SDL_SetWindowFullscreen(_window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log("cannot %s fullscreen: %s", fullscreen ? "enter" : "leave", SDL_GetError());
         return false;

@@ -128,7 +128,8 @@ void SdlRenderBackend::dropSdlTexture(Uploaded& slot) {
     slot.texture = nullptr;
 }
 
-const SoftPicture* SdlRenderBackend::pictureFor(Texture* texture, const PictureScales::Drawn& drawn) {
+const SoftPicture* SdlRenderBackend::pictureFor(Texture* texture, const PictureScales::Drawn& drawn,
+                                                const PixelRect& where) {
     if (!softPicture(texture)) return nullptr;
     Uploaded* slot = uploaded(texture);
     const PictureScales::Choice choice = slot->pictures.forDrawn(
@@ -136,6 +137,7 @@ const SoftPicture* SdlRenderBackend::pictureFor(Texture* texture, const PictureS
     if (choice.mainReplaced) dropSdlTexture(*slot);
     // Parts drawn from another copy would not quite match this one.
     if (choice.prepared && !choice.firstDrawing) _fullFrameForced = true;
+    if (choice.settling && !where.isEmpty()) _settlingNext.push_back(where);
     return choice.picture;
 }
 
@@ -190,16 +192,26 @@ void SdlRenderBackend::setClipRect(const Rect* worldRect) {
     _clip = PixelRect{x0, y0, x1 - x0, y1 - y0}.intersection(_viewportClip);
 }
 
+// A few frames in a row may be drawn only for settling pictures; past that a picture drawn at
+// more scales than it keeps copies of would never settle, and the still screen stays as it is.
+constexpr int kMaxSettlingFrames = 4 * PictureScales::FRAMES_TO_SETTLE;
+
+Damage SdlRenderBackend::damageOf(bool full) {
+    Damage damage;
+    damage.full = full;
+    if (!full) damage = findDamage(_shown, _next, _output);
+    const bool changed = !damage.isNone();
+    _settlingFrames = changed ? 0 : _settlingFrames + 1;
+    if (!changed && (_settling.empty() || _settlingFrames > kMaxSettlingFrames)) return damage;
+    if (!changed) ++_stats.settlingFrames;
+    return withRects(std::move(damage), _settling, _output);
+}
+
 void SdlRenderBackend::endFrame() {
     const bool capture = _captureRequested;
-    Damage damage;
     // Cleared before drawing: what drawing finds (a picture prepared anew) forces the next frame.
     const bool forced = std::exchange(_fullFrameForced, false);
-    if (forced || capture) {
-        damage.full = true;
-    } else {
-        damage = findDamage(_shown, _next, _output);
-    }
+    Damage damage = damageOf(forced || capture);
     if (damage.isNone()) {
         // The screen already shows this frame.
         ++_stats.unchangedFrames;
@@ -207,7 +219,19 @@ void SdlRenderBackend::endFrame() {
         return;
     }
     if (!keepsPixels()) damage = Damage{true, {}};
+    _settlingNext.clear();
     rasterise(damage);
+    if (capture) settleForCapture();
+    // What was settling outside this frame's damage was not drawn, and settles still.
+    if (!damage.full) {
+        for (const PixelRect& r : _settling) {
+            if (!std::any_of(damage.rects.begin(), damage.rects.end(),
+                             [&r](const PixelRect& d) { return d.contains(r); }))
+                _settlingNext.push_back(r);
+        }
+    }
+    _settling.swap(_settlingNext);
+    _settlingNext.clear();
     if (capture) finishCapture();
     present(damage);
     _shown.swap(_next);
@@ -216,6 +240,18 @@ void SdlRenderBackend::endFrame() {
     ++_frameNumber;
     _stats.lastDrawnPixels = damage.area(_output);
     _stats.lastDamage = std::move(damage);
+}
+
+// A capture is what a still screen ends as: drawn again while pictures in it settle (each pass
+// is a frame to their votes), and once more after a copy was prepared, which other parts of the
+// frame may not have been drawn from yet.
+void SdlRenderBackend::settleForCapture() {
+    for (int pass = 0; pass < kMaxSettlingFrames && (!_settlingNext.empty() || _fullFrameForced); ++pass) {
+        _fullFrameForced = false;
+        _settlingNext.clear();
+        ++_frameNumber;
+        rasterise(Damage{true, {}});
+    }
 }
 
 // A GPU window loses its back buffer at every present, so its frames are kept in a texture.
@@ -333,7 +369,9 @@ bool SdlRenderBackend::blitQuads(const DrawItem& item, const PixelRect& clip) {
         const float wide = std::abs(vertices[1].x - vertices[0].x);
         const float down = std::abs(vertices[2].v - vertices[0].v) * static_cast<float>(item.texture->getPixelsHigh());
         const float high = std::abs(vertices[2].y - vertices[0].y);
-        if (across > 0 && down > 0) picture = pictureFor(item.texture.get(), {across, down, wide, high});
+        if (across > 0 && down > 0)
+            picture = pictureFor(item.texture.get(), {across, down, wide, high},
+                                 item.bounds.intersection(item.clip));
     }
     flush();
     runQueuedSdlDrawing();
@@ -436,20 +474,33 @@ void SdlRenderBackend::present(const Damage& damage) {
 
 void SdlRenderBackend::finishCapture() {
     _captureRequested = false;
+    _lastCapture = readTarget();
+    _lastCaptureSaved = _lastCapture && (_capturePath.empty() || savePng(*_lastCapture, _capturePath));
+    _capturePath.clear();
+}
+
+bool SdlRenderBackend::saveShownFrame(const std::string& pngPath) {
+    if (_presentMode == PresentMode::RENDERER && _presenting && !_canvas)
+        return false;  // lost at each present
+    if (_canvas) SDL_SetRenderTarget(_renderer, _canvas.get());
+    const RefPtr<Image> shown = readTarget();
+    if (_canvas) SDL_SetRenderTarget(_renderer, nullptr);
+    return shown && savePng(*shown, pngPath);
+}
+
+// The pixels of the current render target, RGBA from the top left; null (logged) when unreadable.
+RefPtr<Image> SdlRenderBackend::readTarget() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) *
+                                4);
     if (w <= 0 || h <= 0 || SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
         log("render: cannot read the frame back: %s", SDL_GetError());
-        _lastCapture.reset();
-        _lastCaptureSaved = false;
-        return;
+        return nullptr;
     }
     // Some targets have no alpha channel and read back 0; the frame is opaque.
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    _lastCapture = Image::createWithRawData(w, h, std::move(pixels));
-    _lastCaptureSaved = _capturePath.empty() || (_lastCapture && savePng(*_lastCapture, _capturePath));
-    _capturePath.clear();
+    return Image::createWithRawData(w, h, std::move(pixels));
 }
 
 }  // namespace engine

@@ -49,6 +49,7 @@ public:
         uint64_t unchangedFrames = 0;  // asked for pixels, changed nothing: neither drawn nor shown
         Damage lastDamage;             // of the last presented frame
         int64_t lastDrawnPixels = 0;   // the area it drew again
+        uint64_t settlingFrames = 0;   // drawn only because pictures on screen were settling
     };
 
     // `window`: the window whose buffer a software renderer draws on (WINDOW_SURFACE); `surface`:
@@ -75,6 +76,10 @@ public:
     bool hasPendingCapture() const { return _captureRequested; }
     // The last captured frame (RGBA, top-left origin), null before the first.
     Image* getLastCapture() const { return _lastCapture.get(); }
+    // The frame on screen as it was last drawn, read back without drawing anything, and written
+    // to `pngPath`; false when it cannot be read (a GPU window that does not keep its frames) or
+    // written.
+    bool saveShownFrame(const std::string& pngPath);
     // Whether the last capture's PNG was written (true when none was asked for).
     bool wasLastCaptureSaved() const { return _lastCaptureSaved; }
 
@@ -105,7 +110,9 @@ private:
     const SoftPicture* softPicture(Texture* texture);
     std::unique_ptr<SoftPicture> preparedPicture(Texture* texture, float scale);
     void dropSdlTexture(Uploaded& slot);
-    const SoftPicture* pictureFor(Texture* texture, const PictureScales::Drawn& drawn);
+    const SoftPicture* pictureFor(Texture* texture, const PictureScales::Drawn& drawn,
+                                  const PixelRect& where);
+    Damage damageOf(bool full);
     SDL_Surface* softwareSurface() const;
     bool beginSoftTarget();
     bool blitQuads(const DrawItem& item, const PixelRect& clip);
@@ -116,7 +123,9 @@ private:
     void addToBatch(const DrawItem& item, SDL_Texture* texture, const PixelRect& clip);
     void flush();
     void present(const Damage& damage);
+    void settleForCapture();
     void finishCapture();
+    RefPtr<Image> readTarget();
 
     SDL_Renderer* _renderer;
     const View& _view;
@@ -127,6 +136,10 @@ private:
     PixelTarget _softTarget;  // while a frame is drawn on a software target we can blit to
     float _pictureScale = 1;  // device pixels per texture pixel of an unscaled sprite
     bool _sdlQueued = false;  // SDL drawing issued and not yet run
+    // Where the frame on screen shows pictures interpolated while their own copies settle: drawn
+    // again, unchanged, until they have (a still screen then ends as a full redraw draws it).
+    std::vector<PixelRect> _settling, _settlingNext;
+    int _settlingFrames = 0;    // frames in a row drawn only for that
     uint64_t _frameNumber = 1;  // of drawn frames
     // Textures this backend uploaded hold a weak reference, so they know whether it still lives.
     std::shared_ptr<int> _lifetime = std::make_shared<int>(0);

@@ -95,6 +95,48 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
     }
 }
 
+TEST(Options, ServiceUrlsAreParsedWhole) {
+    for (const char* url : {"http://127.0.0.1:8080", "https://example.org", "HTTPS://Example.ORG:443/api/v1/",
+                            "http://[::1]:9000/x", "http://[2001:db8::7]", "https://a-b.example.org./p%20q",
+                            "http://localhost:1", "http://localhost:65535/"}) {
+        const ParseResult result = parseOptions({"--service", url});
+        EXPECT_TRUE(result.ok()) << url << ": " << result.error;
+        EXPECT_EQ(result.options.serviceUrl, url);
+    }
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"http://[::1", "lacks the closing ']'"},
+        {"http://[::1]x", "lacks the closing ']'"},
+        {"http://[:::1]", "IPv6 address is not valid"},
+        {"http://[fe80::1%25eth0]", "IPv6 address is not valid"},
+        {"http://::1/", "not in [ ]"},
+        {"http://", "names no host"},
+        {"https:///api", "names no host"},
+        {"http://:8080", "names no host"},
+        {"http://host:0", "port is not from 1 to 65535"},
+        {"http://host:65536", "port is not from 1 to 65535"},
+        {"http://host:", "port is not from 1 to 65535"},
+        {"http://host:+80", "port is not from 1 to 65535"},
+        {"http://host:80:80", "not in [ ]"},
+        {"http://user:pw@host/", "names a user"},
+        {"http://999.1.1.1/", "no valid name or address"},
+        {"http://-bad.example/", "no valid name or address"},
+        {"http://exa mple.org/", "no valid name or address"},
+        {"http://a..b/", "no valid name or address"},
+        {"http://host/a b", "path holds characters"},
+        {"http://host/%zz", "path holds characters"},
+        {"http://host/\x1b[2J", "path holds characters"},
+        {"http://host/api?x=1", "query or fragment"},
+        {"http://host/#top", "query or fragment"},
+        {"ftp://host/", "not http:// or https://"},
+        {"http:/host", "not http:// or https://"},
+    };
+    for (const auto& [url, why] : bad) {
+        const ParseResult result = parseOptions({"--service", url});
+        ASSERT_FALSE(result.ok()) << url;
+        EXPECT_NE(result.error.find(why), std::string::npos) << url << ": " << result.error;
+    }
+}
+
 TEST(Options, HelpNamesEveryOption) {
     const std::string help = usageText();
     for (const char* option :

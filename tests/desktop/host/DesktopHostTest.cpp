@@ -7,6 +7,7 @@
 #include "desktop/host/RemoteConfig.h"
 #include "engine/bridge/HostBridge.h"
 #include "game/host/NativeHelper.h"
+#include "game/protection/SaveData.h"
 
 namespace desktop::testing {
 namespace {
@@ -57,18 +58,19 @@ TEST_F(HostTest, EveryHostMethodOfTheGameIsThere) {
 
 TEST_F(HostTest, SavedGameDataComesBackAsEventOneAtTheNextFrame) {
     startHost();
-    NativeHelper::saveEncryptGameData("data", "QUJDREVGR0g=");
+    const std::string saved = GameUtils::blowFishEncrypt(GameUtils::makeSavePlainText(42));
+    NativeHelper::saveEncryptGameData("data", saved.c_str());
     NativeHelper::requestGetGameData("data");
     EXPECT_TRUE(heard.empty()) << "answered inside the game's call";
     runFrames(1);
-    EXPECT_EQ(heard, (Events{{RECEIVED_GAME_DATA, "QUJDREVGR0g="}}));
+    EXPECT_EQ(heard, (Events{{RECEIVED_GAME_DATA, saved}}));
 
     // Another run on the same data directory reads what the first one saved.
     heard.clear();
     startHost();
     NativeHelper::requestGetGameData("data");
     runFrames(1);
-    EXPECT_EQ(heard, (Events{{RECEIVED_GAME_DATA, "QUJDREVGR0g="}}));
+    EXPECT_EQ(heard, (Events{{RECEIVED_GAME_DATA, saved}}));
 }
 
 TEST_F(HostTest, NothingSavedAnswersAnEmptyText) {

@@ -11,6 +11,7 @@
 #include "engine/label/Label.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SettingsStore.h"
+#include "game/protection/SaveData.h"
 
 // Saves that cannot reach the disk: the previous save stays whole, the player hears of it once,
 // and a run that died mid-write leaves nothing that is ever read as the save.
@@ -22,6 +23,11 @@ using Events = std::vector<HeardEvent>;
 std::string contentOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A save the game reads back: a balance of `gems`, enciphered.
+std::string balance(int gems) {
+    return GameUtils::blowFishEncrypt(GameUtils::makeSavePlainText(gems));
 }
 
 std::vector<std::string> namesIn(const std::string& directory) {
@@ -91,34 +97,34 @@ TEST_F(SaveFault, TheOldSaveStaysAndThePlayerIsToldOncePerSpellOfFailures) {
         SCOPED_TRACE(fault.name);
         std::filesystem::remove_all(config.dataDir);
         startHost();
-        NativeHelper::saveEncryptGameData("data", "first save");
-        ASSERT_EQ(contentOf(saveFile()), "first save");
+        NativeHelper::saveEncryptGameData("data", balance(1).c_str());
+        ASSERT_EQ(contentOf(saveFile()), balance(1));
         EXPECT_FALSE(toldThePlayer());
 
         std::function<void()> lift = fault.apply(store());
-        NativeHelper::saveEncryptGameData("data", "second save");
+        NativeHelper::saveEncryptGameData("data", balance(2).c_str());
         EXPECT_TRUE(toldThePlayer());
         // Every later failure, by either way of saving, stays quiet.
         NativeHelper::saveStringValueForKey("other", "a value");
-        NativeHelper::saveEncryptGameData("data", "third save");
+        NativeHelper::saveEncryptGameData("data", balance(3).c_str());
         runFrames(150);
         EXPECT_FALSE(toldThePlayer());
         lift();
 
-        EXPECT_EQ(contentOf(saveFile()), "first save");
-        EXPECT_EQ(answeredSave(), "first save");
+        EXPECT_EQ(contentOf(saveFile()), balance(1));
+        EXPECT_EQ(answeredSave(), balance(1));
         EXPECT_EQ(namesIn(store()), std::vector<std::string>{"data.txt"}) << "a failed save left a file";
 
-        NativeHelper::saveEncryptGameData("data", "fourth save");
+        NativeHelper::saveEncryptGameData("data", balance(4).c_str());
         EXPECT_FALSE(toldThePlayer());
-        EXPECT_EQ(contentOf(saveFile()), "fourth save");
+        EXPECT_EQ(contentOf(saveFile()), balance(4));
 
         // Once a save has worked, the next failing one is told again.
         lift = fault.apply(store());
-        NativeHelper::saveEncryptGameData("data", "fifth save");
+        NativeHelper::saveEncryptGameData("data", balance(5).c_str());
         EXPECT_TRUE(toldThePlayer());
         lift();
-        EXPECT_EQ(answeredSave(), "fourth save");
+        EXPECT_EQ(answeredSave(), balance(4));
     }
 }
 
@@ -134,7 +140,7 @@ TEST_F(SaveFault, AFailedSettingsWriteIsToldLikeAFailedSave) {
     engine::SettingsStore::shared().setIntegerForKey("HighScore", 20);
     EXPECT_FALSE(engine::SettingsStore::shared().flush());
     EXPECT_TRUE(toldThePlayer());
-    NativeHelper::saveEncryptGameData("data", "a save");
+    NativeHelper::saveEncryptGameData("data", balance(8).c_str());
     EXPECT_FALSE(toldThePlayer()) << "the same spell of failures";
     lift();
     EXPECT_EQ(engine::SettingsStore(dataFile("settings.xml")).getIntegerForKey("HighScore"), 10);
@@ -143,18 +149,18 @@ TEST_F(SaveFault, AFailedSettingsWriteIsToldLikeAFailedSave) {
 
 TEST_F(SaveFault, AWriteCutOffBeforeItsRenameIsNeverReadAndGoesAtTheNextStart) {
     startHost();
-    NativeHelper::saveEncryptGameData("data", "whole save");
+    NativeHelper::saveEncryptGameData("data", balance(6).c_str());
     engine::FileUtils::setBeforeRenameHookForTesting([] { return false; });  // the process "dies"
-    NativeHelper::saveEncryptGameData("data", "half-written save");
+    NativeHelper::saveEncryptGameData("data", balance(7).c_str());
     engine::FileUtils::setBeforeRenameHookForTesting({});
     // What an older crash left: a temporary with whatever bytes had reached it.
     std::ofstream(store() + "/.data.txt.tmp-Ab12Cd") << "QUJD";
     ASSERT_EQ(namesIn(store()).size(), 3u);
-    EXPECT_EQ(answeredSave(), "whole save");
+    EXPECT_EQ(answeredSave(), balance(6));
 
     startHost();  // the next run
     EXPECT_EQ(namesIn(store()), std::vector<std::string>{"data.txt"});
-    EXPECT_EQ(answeredSave(), "whole save");
+    EXPECT_EQ(answeredSave(), balance(6));
 }
 
 }  // namespace

@@ -113,6 +113,31 @@ TEST_F(FramePresentTest, FramesDrawnInPiecesEndAsAWholeRedrawWouldDrawThem) {
     EXPECT_EQ(differing, 0u);
 }
 
+// A picture that comes to rest at a new scale is drawn interpolated until that scale settles and
+// its own copy is prepared; the frames that follow, unchanged, still draw it until then, so the
+// still frame is what a whole redraw draws, and a screenshot taken any time after shows it.
+TEST_F(FramePresentTest, AStillFrameEndsAsAWholeRedrawWouldDrawItWhilePicturesSettle) {
+    Sprite* sprite = nullptr;
+    sceneWithSprite(sprite);
+    sprite->setScale(1.5f);
+    runFrames(1);  // a first drawing: prepared at its scale at once
+    sprite->setScale(0.77f);
+    runFrames(1);  // drawn from another copy, interpolated: one vote for this scale
+    const uint64_t settling = stats().settlingFrames;
+    runFrames(30);
+    EXPECT_GT(stats().settlingFrames, settling) << "unchanged frames drawn while the picture settled";
+    EXPECT_LT(stats().settlingFrames, settling + 10) << "and only until it had";
+    const std::vector<uint8_t> still = pixelsOnTarget();
+    _software->backend().requestCapture();
+    runFrames(1);
+    Image* whole = _software->backend().getLastCapture();
+    ASSERT_NE(whole, nullptr);
+    ASSERT_EQ(whole->dataSize(), still.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < still.size(); ++i) differing += still[i] != whole->data()[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 // The demo's pictures, tints, turned and flipped sprites and polygons, drawn by each renderer.
 TEST_F(FramePresentTest, TheSoftwareRendererDrawsWhatTheGpuOneDraws) {
     auto draw = [&](Display& display) -> RefPtr<Image> {
