@@ -113,12 +113,20 @@ protected:
         report.timeZoneMinutes = zone;
         return report;
     }
+    // Whether the store granted the day's bonus to a request without a claim id.
     std::optional<bool> grant(const std::string& id, int zone, std::time_t now) {
+        const auto reward = claim(id, "", now, zone);
+        if (!reward) return std::nullopt;
+        return *reward == 5;
+    }
+    // The reward answered to a request with `claimId`, granting 5.
+    std::optional<int> claim(const std::string& id, const std::string& claimId, std::time_t now,
+                             int zone = 0) {
         StoreFailure failure;
-        const auto granted = _store->grantDailyBonus(device(id, zone), 5, now, failure);
-        EXPECT_EQ(granted.has_value(), failure.fault == StoreFault::NONE) << failure.detail;
+        const auto reward = _store->grantDailyBonus(device(id, zone), claimId, 5, now, failure);
+        EXPECT_EQ(reward.has_value(), failure.fault == StoreFault::NONE) << failure.detail;
         _lastFailure = failure;
-        return granted;
+        return reward;
     }
     int64_t count(const std::string& sql) {
         const Rows found = _backend->rows(sql);
@@ -168,15 +176,43 @@ TEST_P(StoreContract, RequestsRacingForOneNewDeviceGrantItOnce) {
         threads.emplace_back([&, t] {
             StoreFailure failure;
             const int zones[] = {0, -720, 840};
-            const auto answer = _store->grantDailyBonus(device("racer", zones[t % 3]), 5, now, failure);
+            const auto answer = _store->grantDailyBonus(device("racer", zones[t % 3]), "", 5, now, failure);
             if (!answer) ++failed;
-            if (answer.value_or(false)) ++granted;
+            if (answer.value_or(0) > 0) ++granted;
         });
     }
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(failed.load(), 0);
     EXPECT_EQ(granted.load(), 1);
     EXPECT_EQ(count("SELECT count(*) FROM daily_bonus_grants"), 1);
+}
+
+// A claim id names one claim: its retry (the answer was lost) is answered with the grant's
+// reward; an identical request without it, or with another id, is not; the next day is a new claim.
+TEST_P(StoreContract, AClaimsRetryIsAnsweredWithItsRewardAndNothingElseIs) {
+    const std::time_t now = utc(2026, 12, 24, 5, 0);
+    const struct {
+        const char* claimId;
+        std::time_t at;
+        int reward;
+    } steps[] = {
+        {"first-claim-1", now, 5},          // granted
+        {"first-claim-1", now + 900, 5},    // its retry
+        {"", now + 1800, 0},                // the same device, no claim: as before
+        {"second-claim-2", now + 2700, 0},  // a new claim the same day
+        {"first-claim-1", now + 3600, 5},   // the first one's retry still
+        {"first-claim-1", now + 86400, 5},  // the next day: a new grant
+        {"first-claim-1", now + 86401, 5},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(claim("claimer", step.claimId, step.at), step.reward)
+            << "'" << step.claimId << "' at +" << step.at - now << " s: " << _lastFailure.detail;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM daily_bonus_grants"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM daily_bonus_grants WHERE claim_id = 'first-claim-1'"), 2);
+    EXPECT_EQ(claim("other", "first-claim-1", now), 5);  // a claim id is the device's own
+    EXPECT_EQ(claim("other", "first-claim-1", now), 5);
+    EXPECT_EQ(claim("claimer", "", now + 86402), 0);
 }
 
 TEST_P(StoreContract, TokensQuestionsAndTextThatLooksLikeSql) {
@@ -227,6 +263,8 @@ INSERT INTO daily_bonus_grants VALUES ('old-phone', '2026-12-23', 5, 1);
     EXPECT_EQ(count("SELECT first_time_zone_minutes FROM devices"), -720);
     const std::time_t now = utc(2026, 12, 24, 5, 0);  // the 24th in UTC, 17:00 on the 23rd in UTC-12
     EXPECT_EQ(grant("old-phone", 0, now), false);
+    EXPECT_EQ(claim("old-phone", "some-claim-1", now), 0);  // a grant from before claims is no claim's
+    EXPECT_EQ(count("SELECT count(*) FROM daily_bonus_grants WHERE claim_id IS NULL"), 1);
     EXPECT_EQ(grant("new-phone", 0, now), true);
     _store.reset();
     ASSERT_TRUE(ServiceStore::open(_backend->database(), error)) << error;  // nothing to migrate twice
