@@ -119,8 +119,10 @@ std::unique_ptr<PostgresStore> PostgresStore::open(const std::string& connection
                                                    const StoreOptions& options, std::string& error) {
     const std::string shown = maskedDatabaseName(connectionString);
     std::string why;
+    std::unique_ptr<PostgresStore> store(new PostgresStore(connectionString, options));
+    // Made with the pool's interrupt: it is lent like any other once adopted.
     std::unique_ptr<PostgresConnection> first =
-        PostgresConnection::open(connectionString, options.postgres, nullptr, why);
+        PostgresConnection::open(connectionString, options.postgres, &store->_pool.interruption(), why);
     if (!first) {
         error = "cannot connect to the database '" + shown + "': " + why;
         return nullptr;
@@ -129,7 +131,6 @@ std::unique_ptr<PostgresStore> PostgresStore::open(const std::string& connection
         error = "database '" + shown + "': " + (why.empty() ? first->lastError() : why);
         return nullptr;
     }
-    std::unique_ptr<PostgresStore> store(new PostgresStore(connectionString, options));
     store->_pool.adopt(std::move(first));
     return store;
 }
