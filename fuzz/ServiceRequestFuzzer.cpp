@@ -321,10 +321,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string& device = *uuid;
         fuzz::require(f.count("SELECT count(*) FROM daily_bonus_grants WHERE device_id = ?1", {device}) == 1);
         fuzz::require(f.count("SELECT count(*) FROM devices WHERE device_id = ?1", {device}) == 1);
-        // The same request again, the same day: never a second grant.
+        // The same request again, the same day: never a second grant, and the reward repeated
+        // only for a claim id (the retry of a claim whose answer was lost), never without one.
+        const std::string* claim = firstValue(*pairs, "claim");
+        const bool claimed = claim && !claim->empty();
+        fuzz::require(!claimed || service::ServiceStore::isClaimId(*claim));
         const service::Reply again = f.router->handle(request.method, request.target, 0);
         const Json::Value second = requireWellFormed(again);
-        fuzz::require(second["status"].asInt() == 0 && second["data"]["reward"].asInt() == 0);
+        fuzz::require(second["status"].asInt() == 0 &&
+                      second["data"]["reward"].asInt() == (claimed ? kReward : 0));
+        if (!claim) {  // another claim of the same device, the same day
+            const service::Reply other =
+                f.router->handle(request.method, request.target + "&claim=another-claim-0", 0);
+            const Json::Value third = requireWellFormed(other);
+            fuzz::require(third["status"].asInt() == 0 && third["data"]["reward"].asInt() == 0);
+        }
         fuzz::require(f.count("SELECT count(*) FROM daily_bonus_grants WHERE device_id = ?1", {device}) == 1);
     }
     if (ok && path == "/updateRemoteToken") {
