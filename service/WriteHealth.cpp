@@ -11,7 +11,6 @@ void WriteHealth::noteWritten() {
 
 void WriteHealth::noteFailed(const std::string& detail) {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (!_failing) _nextProbe = std::chrono::steady_clock::now();  // the first check after it may probe
     _failing = true;
     _detail = detail;
 }
@@ -23,6 +22,8 @@ bool WriteHealth::failing(std::string& detail) const {
     return _failing;
 }
 
+// At most one probe a second, whatever happens in between: a write that works only now and then
+// (a file-size limit) must not have every failure answered by a probe that happened to fit.
 bool WriteHealth::claimProbe() {
     std::lock_guard<std::mutex> lock(_mutex);
     const auto now = std::chrono::steady_clock::now();

@@ -1,8 +1,10 @@
 #include "game/online/DailyBonusClaim.h"
 
 #include <cstdio>
+#include <memory>
 #include <random>
 
+#include "engine/resource/FileUtils.h"
 #include "engine/resource/SettingsStore.h"
 
 namespace DailyBonusClaim {
@@ -33,6 +35,13 @@ std::string newId() {
 }
 
 }  // namespace
+
+engine::SettingsStore& sharedStore() {
+    static std::unique_ptr<engine::SettingsStore> store;
+    const std::string path = engine::FileUtils::shared().getWritablePath() + "daily_bonus_claim.xml";
+    if (!store || store->getFilePath() != path) store = std::make_unique<engine::SettingsStore>(path);
+    return *store;
+}
 
 std::string current(engine::SettingsStore& store) {
     std::string id = store.getStringForKey(KEY);

@@ -6,7 +6,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/network/HttpClient.h"
-#include "engine/resource/SettingsStore.h"
 #include "game/app/GameUtils.h"
 #include "game/app/GlobalConstant.h"
 #include "game/host/NativeHelper.h"
@@ -49,7 +48,7 @@ void GameBaseLayer::requestCheckDailyBonus(engine::Ref* target, HttpResponseCall
     if (!hasDeviceId()) return;
     sendServiceRequest(
         target, callback, ServiceQueries::PATH_CHECK_DAILY_BONUS,
-        ServiceQueries::dailyBonus(*deviceInfo, DailyBonusClaim::current(engine::SettingsStore::shared())));
+        ServiceQueries::dailyBonus(*deviceInfo, DailyBonusClaim::current(DailyBonusClaim::sharedStore())));
 }
 
 void GameBaseLayer::requestUpdateToken(engine::Ref* target, HttpResponseCallback callback,
@@ -200,7 +199,7 @@ void GameBaseLayer::onSuccessGetDailyBonus(const std::string& data) {
     const int reward = JsonRead::asInt(root, "reward");
     const std::string message = JsonRead::asString(root, "message");
     if (reward > 0) GameUtils::creditGems(reward);
-    DailyBonusClaim::answered(engine::SettingsStore::shared());  // after the credit is saved
+    DailyBonusClaim::answered(DailyBonusClaim::sharedStore());  // after the credit is saved
     if (reward <= 0) return;
     GameUtils::playSoundEffect(SOUND_EFFECT::SE_BONUS);
     const std::string text =
