@@ -26,6 +26,7 @@ namespace {
 const char* const kSalt = "FuzzSalt0001";
 constexpr std::time_t kNow = 1798150000;  // a fixed day: a second grant of it is always a fault
 constexpr int kReward = 5;
+constexpr size_t kMaxTargetBytes = 1024;  // small enough for the fuzzer's inputs to reach it
 
 // What the game signs, written out here on its own so that the router's table is checked too.
 struct Signing {
@@ -223,7 +224,7 @@ struct Fixture {
         settings.checksumSalt = kSalt;
         settings.dailyReward = kReward;
         // Limits small enough for the fuzzer's inputs to reach them.
-        settings.maxTargetBytes = 1024;
+        settings.maxTargetBytes = kMaxTargetBytes;
         settings.maxValueBytes = 256;
         router = std::make_unique<service::RequestRouter>(settings, *store, [] { return kNow; });
         observer = service::Database::open(databasePath, error);
@@ -330,9 +331,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Json::Value second = requireWellFormed(again);
         fuzz::require(second["status"].asInt() == 0 &&
                       second["data"]["reward"].asInt() == (claimed ? kReward : 0));
-        if (!claim) {  // another claim of the same device, the same day
-            const service::Reply other =
-                f.router->handle(request.method, request.target + "&claim=another-claim-0", 0);
+        const std::string otherClaim = "&claim=another-claim-0";
+        if (!claim && request.target.size() + otherClaim.size() <= kMaxTargetBytes) {
+            // Another claim of the same device, the same day.
+            const service::Reply other = f.router->handle(request.method, request.target + otherClaim, 0);
             const Json::Value third = requireWellFormed(other);
             fuzz::require(third["status"].asInt() == 0 && third["data"]["reward"].asInt() == 0);
         }
