@@ -232,7 +232,8 @@ std::optional<std::vector<service::Database::Row>> queryDatabase(const std::stri
                                                                  const std::string& sql) {
     std::string error;
     if (service::isPostgresConnectionString(database)) {
-        auto connection = service::PostgresConnection::open(database, 10, error);
+        auto connection =
+            service::PostgresConnection::open(database, service::PostgresTimeouts{}, nullptr, error);
         return connection ? connection->query(sql) : std::nullopt;
     }
     auto connection = service::Database::open(database, error);

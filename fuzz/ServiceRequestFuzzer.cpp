@@ -27,6 +27,7 @@ namespace {
 const char* const kSalt = "FuzzSalt0001";
 constexpr std::time_t kNow = 1798150000;  // a fixed day: a second grant of it is always a fault
 constexpr int kReward = 5;
+constexpr size_t kMaxTargetBytes = 1024;  // small enough for the fuzzer's inputs to reach it
 
 // What the game signs, written out here on its own so that the router's table is checked too.
 struct Signing {
@@ -224,7 +225,7 @@ struct Fixture {
         settings.checksumSalt = kSalt;
         settings.dailyReward = kReward;
         // Limits small enough for the fuzzer's inputs to reach them.
-        settings.maxTargetBytes = 1024;
+        settings.maxTargetBytes = kMaxTargetBytes;
         settings.maxValueBytes = 256;
         router = std::make_unique<service::RequestRouter>(settings, *store, [] { return kNow; });
         observer = service::Database::open(databasePath, error);
@@ -325,10 +326,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::require(service::isDeviceId(device) && platform && service::isKnownPlatform(*platform));
         fuzz::require(f.count("SELECT count(*) FROM daily_bonus_grants WHERE device_id = ?1", {device}) == 1);
         fuzz::require(f.count("SELECT count(*) FROM devices WHERE device_id = ?1", {device}) == 1);
-        // The same request again, the same day: never a second grant.
+        // The same request again, the same day: never a second grant, and the reward repeated
+        // only for a claim id (the retry of a claim whose answer was lost), never without one.
+        const std::string* claim = firstValue(*pairs, "claim");
+        const bool claimed = claim && !claim->empty();
+        fuzz::require(!claimed || service::ServiceStore::isClaimId(*claim));
         const service::Reply again = f.router->handle(request.method, request.target, 0);
         const Json::Value second = requireWellFormed(again);
-        fuzz::require(second["status"].asInt() == 0 && second["data"]["reward"].asInt() == 0);
+        fuzz::require(second["status"].asInt() == 0 &&
+                      second["data"]["reward"].asInt() == (claimed ? kReward : 0));
+        const std::string otherClaim = "&claim=another-claim-0";
+        if (!claim && request.target.size() + otherClaim.size() <= kMaxTargetBytes) {
+            // Another claim of the same device, the same day.
+            const service::Reply other = f.router->handle(request.method, request.target + otherClaim, 0);
+            const Json::Value third = requireWellFormed(other);
+            fuzz::require(third["status"].asInt() == 0 && third["data"]["reward"].asInt() == 0);
+        }
         fuzz::require(f.count("SELECT count(*) FROM daily_bonus_grants WHERE device_id = ?1", {device}) == 1);
     }
     if (ok && path == "/updateRemoteToken") {

@@ -3,9 +3,11 @@
 namespace service {
 namespace {
 
-// A server that does not answer a connection within this is out of reach for this request.
-constexpr int kConnectTimeoutSeconds = 5;
 constexpr auto kReconnectPause = std::chrono::seconds(1);
+
+StoreFailure stopping() {
+    return {StoreFault::BUSY, "the service is stopping"};
+}
 
 }  // namespace
 
@@ -21,11 +23,18 @@ void PostgresPool::adopt(std::unique_ptr<PostgresConnection> connection) {
     _idle.push_back(std::move(connection));
 }
 
+void PostgresPool::interrupt() {
+    _interrupt.raise();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _idle.clear();  // closed now: nothing waits on them
+    _returned.notify_all();
+}
+
 void PostgresPool::giveBack(std::unique_ptr<PostgresConnection> connection) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         --_lent;
-        if (connection) _idle.push_back(std::move(connection));
+        if (connection && !_interrupt.raised()) _idle.push_back(std::move(connection));
     }
     _returned.notify_one();
 }
@@ -36,8 +45,13 @@ std::optional<PostgresPool::Lease> PostgresPool::acquire(StoreFailure& failure) 
         std::unique_lock<std::mutex> lock(_mutex);
         const auto capacity = static_cast<size_t>(_options.connections);
         const bool free = _returned.wait_for(lock, _options.connectionWait, [&] {
-            return !_idle.empty() || _idle.size() + static_cast<size_t>(_lent) < capacity;
+            return _interrupt.raised() || !_idle.empty() ||
+                   _idle.size() + static_cast<size_t>(_lent) < capacity;
         });
+        if (_interrupt.raised()) {
+            failure = stopping();
+            return std::nullopt;
+        }
         if (!free) {
             failure = {StoreFault::BUSY, "all " + std::to_string(_options.connections) +
                                              " database connections stayed in use beyond the wait"};
@@ -49,11 +63,16 @@ std::optional<PostgresPool::Lease> PostgresPool::acquire(StoreFailure& failure) 
             _idle.pop_back();
         }
     }
-    if (connection && connection->lost()) connection.reset();
+    if (connection && (connection->lost() || !stillAnswers(*connection))) connection.reset();
     if (!connection) connection = connect(failure);
     Lease lease(*this, std::move(connection));
     if (!lease.hasConnection()) return std::nullopt;  // the lease's end frees the place
     return lease;
+}
+
+bool PostgresPool::stillAnswers(PostgresConnection& connection) const {
+    if (connection.quietFor() < _options.postgres.idleCheck) return true;
+    return connection.answersWithin(_options.postgres.idlePing);
 }
 
 std::unique_ptr<PostgresConnection> PostgresPool::connect(StoreFailure& failure) {
@@ -66,7 +85,11 @@ std::unique_ptr<PostgresConnection> PostgresPool::connect(StoreFailure& failure)
     }
     std::string error;
     std::unique_ptr<PostgresConnection> connection =
-        PostgresConnection::open(_connectionString, kConnectTimeoutSeconds, error);
+        PostgresConnection::open(_connectionString, _options.postgres, &_interrupt, error);
+    if (_interrupt.raised()) {
+        failure = stopping();
+        return nullptr;
+    }
     StoreFailure made = connection ? _setup(*connection)
                                    : StoreFailure{StoreFault::BUSY, "the database is out of reach: " + error};
     if (made.fault == StoreFault::NONE) return connection;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "service/PostgresConnection.h"
+#include "service/PostgresInterrupt.h"
 #include "service/ServiceStore.h"
 
 namespace service {
@@ -19,6 +20,8 @@ namespace service {
 // bounded time for one and is then told BUSY, so a slow database makes answers 503, never an
 // unbounded queue of threads. A connection found lost is dropped and a new one made on demand,
 // at most once a second while the server stays out of reach: the service needs no restart.
+// One that sat idle a while must answer a round trip first, so one that went silent on the
+// network is replaced before a request waits on it.
 class PostgresPool {
 public:
     // Readies a fresh connection for use (its settings, a check of the schema); a fault when not.
@@ -50,14 +53,19 @@ public:
     std::optional<Lease> acquire(StoreFailure& failure);
     // Puts a connection already made and set up (the one that migrated the schema) in the pool.
     void adopt(std::unique_ptr<PostgresConnection> connection);
+    // Ends every wait on the server now (connections on loan give up at once) and lends no more.
+    void interrupt();
+    const PostgresInterrupt& interruption() const { return _interrupt; }
 
 private:
     std::unique_ptr<PostgresConnection> connect(StoreFailure& failure);
+    bool stillAnswers(PostgresConnection& connection) const;
     void giveBack(std::unique_ptr<PostgresConnection> connection);
 
     const std::string _connectionString;
     const StoreOptions _options;
     const Setup _setup;
+    PostgresInterrupt _interrupt;
     std::mutex _mutex;
     std::condition_variable _returned;
     std::vector<std::unique_ptr<PostgresConnection>> _idle;

@@ -1,9 +1,11 @@
 #include "service/PostgresStore.h"
 
+#include <ctime>
 #include <vector>
 
 #include "service/DatabaseName.h"
 #include "service/DayRule.h"
+#include "service/GrantClaim.h"
 #include "service/QuestionAnswers.h"
 #include "service/StoreSchema.h"
 
@@ -20,7 +22,9 @@ const std::vector<SchemaStep>& migrations() {
 // Any number taken by no other program on the database: instances starting together wait here.
 const char* const kMigrationLock = "SELECT pg_advisory_xact_lock(7957683219001)";
 // A statement waiting longer than this on a lock or a slow server gives up and answers busy.
-const char* const kConnectionSetup = "SET statement_timeout = 10000";
+std::string connectionSetup(const StoreOptions& options) {
+    return "SET statement_timeout = " + std::to_string(options.postgres.statement.count());
+}
 
 const char* const kRecordDevice =
     "INSERT INTO devices AS d (device_id, platform, app_version, build_version, os_name, device_name,"
@@ -92,8 +96,8 @@ bool migrate(PostgresConnection& connection, std::string& error) {
 }
 
 // A connection made after the start: used only on a database that still holds this schema.
-StoreFailure setUp(PostgresConnection& connection) {
-    if (!connection.runScript(kConnectionSetup)) return failureOf(connection);
+StoreFailure setUp(PostgresConnection& connection, const std::string& setup) {
+    if (!connection.runScript(setup)) return failureOf(connection);
     const std::optional<int64_t> version = storedVersion(connection);
     if (!version) return failureOf(connection);
     if (*version != ServiceStore::schemaVersion()) {
@@ -106,29 +110,35 @@ StoreFailure setUp(PostgresConnection& connection) {
 }  // namespace
 
 PostgresStore::PostgresStore(const std::string& connectionString, const StoreOptions& options)
-    : _shownName(maskedDatabaseName(connectionString)), _pool(connectionString, options, setUp) {}
+    : _shownName(maskedDatabaseName(connectionString)),
+      _pool(connectionString, options, [setup = connectionSetup(options)](PostgresConnection& connection) {
+          return setUp(connection, setup);
+      }) {}
 
 std::unique_ptr<PostgresStore> PostgresStore::open(const std::string& connectionString,
                                                    const StoreOptions& options, std::string& error) {
     const std::string shown = maskedDatabaseName(connectionString);
     std::string why;
-    std::unique_ptr<PostgresConnection> first = PostgresConnection::open(connectionString, 10, why);
+    std::unique_ptr<PostgresStore> store(new PostgresStore(connectionString, options));
+    // Made with the pool's interrupt: it is lent like any other once adopted.
+    std::unique_ptr<PostgresConnection> first =
+        PostgresConnection::open(connectionString, options.postgres, &store->_pool.interruption(), why);
     if (!first) {
         error = "cannot connect to the database '" + shown + "': " + why;
         return nullptr;
     }
-    if (!first->runScript(kConnectionSetup) || !migrate(*first, why)) {
+    if (!first->runScript(connectionSetup(options)) || !migrate(*first, why)) {
         error = "database '" + shown + "': " + (why.empty() ? first->lastError() : why);
         return nullptr;
     }
-    std::unique_ptr<PostgresStore> store(new PostgresStore(connectionString, options));
     store->_pool.adopt(std::move(first));
     return store;
 }
 
 // A connection lost under the work (the server restarted, or ended it while it sat in the pool)
 // gets one more try on a new connection. Each piece of work may run twice: a device's record
-// is kept the same, a grant already made is not made again, and the token is the same token.
+// is kept the same, a grant already made is found by its claim, and the token is the same token.
+// A connection that did not answer in time is not tried again: that would double the wait.
 bool PostgresStore::withConnection(StoreFailure& failure,
                                    const std::function<bool(PostgresConnection&)>& work) {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -137,15 +147,31 @@ bool PostgresStore::withConnection(StoreFailure& failure,
         if (work(lease->connection())) return true;
         failure = failureOf(lease->connection());
         if (!lease->connection().lost()) return false;
+        const bool abandoned = lease->connection().abandoned();
         lease->discard();
+        if (abandoned) return false;
     }
     return false;
 }
 
-std::optional<bool> PostgresStore::grantDailyBonus(const DeviceReport& device, int reward, std::time_t now,
-                                                   StoreFailure& failure) {
-    std::optional<bool> granted;
-    withConnection(failure, [&](PostgresConnection& connection) {
+void PostgresStore::interrupt() {
+    _pool.interrupt();
+}
+
+void PostgresStore::noteWrite(bool written, const StoreFailure& failure) {
+    if (written) {
+        _writes.noteWritten();
+    } else if (failure.fault == StoreFault::FAILED) {
+        _writes.noteFailed(failure.detail);
+    }
+}
+
+std::optional<int> PostgresStore::grantDailyBonus(const DeviceReport& device, const std::string& claimId,
+                                                  int reward, std::time_t now, StoreFailure& failure) {
+    const std::string key = grantClaimKey(claimId);
+    std::optional<int> answered;
+    bool outcomeUnknown = false;  // the grant was sent and the connection lost before its answer
+    const bool done = withConnection(failure, [&](PostgresConnection& connection) {
         const auto recorded = connection.query(
             kRecordDevice,
             {device.deviceId, device.platform, device.appVersion, device.buildVersion, device.osName,
@@ -157,23 +183,45 @@ std::optional<bool> PostgresStore::grantDailyBonus(const DeviceReport& device, i
             if (const auto* zone = std::get_if<int64_t>(&recorded->front().front()))
                 firstZone = static_cast<int>(*zone);
         }
-        // The whole grant in one statement: of any number racing for the key, one inserts.
+        const std::string day = grantDay(now, firstZone);
+        // The whole grant in one statement (its own transaction): of any number racing for the
+        // key, one inserts.
         const auto inserted = connection.execute(
-            "INSERT INTO daily_bonus_grants (device_id, local_day, reward, granted_at) VALUES ($1, $2, $3, "
-            "$4)"
-            " ON CONFLICT (device_id, local_day) DO NOTHING",
-            {device.deviceId, grantDay(now, firstZone), static_cast<int64_t>(reward),
-             static_cast<int64_t>(now)});
-        if (!inserted) return false;
-        granted = *inserted == 1;
+            "INSERT INTO daily_bonus_grants (device_id, local_day, reward, granted_at, claim_id)"
+            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (device_id, local_day) DO NOTHING",
+            {device.deviceId, day, static_cast<int64_t>(reward), static_cast<int64_t>(now), key});
+        if (!inserted) {
+            if (connection.lost()) outcomeUnknown = true;
+            return false;
+        }
+        if (*inserted == 1) {
+            answered = reward;
+            return true;
+        }
+        // The day's grant exists: this claim's own (its answer was lost) or another's.
+        const auto grant = connection.query(
+            "SELECT reward FROM daily_bonus_grants WHERE device_id = $1 AND local_day = $2 AND claim_id = $3",
+            {device.deviceId, day, key});
+        if (!grant) return false;
+        answered = grant->empty() ? 0 : static_cast<int>(asInteger(grant->front().front()));
         return true;
     });
-    return granted;
+    noteWrite(done, failure);
+    const char* const unknown = "the grant's commit was cut off before its outcome came back";
+    if (!done) {
+        if (outcomeUnknown) failure.detail = std::string(unknown) + "; " + failure.detail;
+        return std::nullopt;
+    }
+    if (outcomeUnknown) {
+        failure.detail = std::string(unknown) + (*answered > 0 ? "; its row was found: the reward is answered"
+                                                               : "; no row of it was found");
+    }
+    return answered;
 }
 
 bool PostgresStore::saveToken(const std::string& deviceId, const std::string& token, std::time_t now,
                               StoreFailure& failure) {
-    return withConnection(failure, [&](PostgresConnection& connection) {
+    const bool saved = withConnection(failure, [&](PostgresConnection& connection) {
         return connection
             .execute(
                 "INSERT INTO push_tokens (device_id, token, updated_at) VALUES ($1, $2, $3)"
@@ -182,6 +230,8 @@ bool PostgresStore::saveToken(const std::string& deviceId, const std::string& to
                 {deviceId, token, static_cast<int64_t>(now)})
             .has_value();
     });
+    noteWrite(saved, failure);
+    return saved;
 }
 
 std::optional<Question> PostgresStore::pickQuestion(int level, StoreFailure& failure) {
@@ -206,8 +256,35 @@ std::optional<Question> PostgresStore::pickQuestion(int level, StoreFailure& fai
 }
 
 bool PostgresStore::ping(StoreFailure& failure) {
-    return withConnection(
-        failure, [](PostgresConnection& connection) { return connection.query("SELECT 1").has_value(); });
+    if (!withConnection(
+            failure, [](PostgresConnection& connection) { return connection.query("SELECT 1").has_value(); }))
+        return false;
+    std::string why;
+    if (!_writes.failing(why)) return true;
+    if (_writes.claimProbe()) {
+        // One row of the service's own, shared by every instance: the table never grows.
+        StoreFailure probe;
+        const bool written = withConnection(probe, [](PostgresConnection& connection) {
+            return connection
+                .execute(
+                    "INSERT INTO service_health (id, checked_at) VALUES (1, $1)"
+                    " ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at",
+                    {static_cast<int64_t>(std::time(nullptr))})
+                .has_value();
+        });
+        if (written) {
+            _writes.noteWritten();
+            return true;
+        }
+        if (probe.fault != StoreFault::FAILED) {
+            failure = probe;
+            return false;
+        }
+        _writes.noteFailed(probe.detail);
+        why = probe.detail;
+    }
+    failure = {StoreFault::FAILED, "writes fail: " + why};
+    return false;
 }
 
 }  // namespace service

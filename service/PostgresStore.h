@@ -6,12 +6,15 @@
 
 #include "service/PostgresPool.h"
 #include "service/ServiceStore.h"
+#include "service/WriteHealth.h"
 
 namespace service {
 
 // The service's records in a PostgreSQL database, for several service instances behind one
 // address. Each grant is one INSERT … ON CONFLICT DO NOTHING on the key (device, day), so no
-// interleaving of any number of instances grants a device twice the same day. The schema is
+// interleaving of any number of instances grants a device twice the same day. The grant keeps
+// its claim id, so a grant whose answer was lost (the connection cut after the commit) is found
+// again, by this request's own retry or the game's, and answered with its reward. The schema is
 // migrated at start under an advisory lock, so instances starting together migrate it once.
 //
 // A connection that is lost is replaced, and the request answers BUSY while the server stays out
@@ -23,20 +26,23 @@ public:
     static std::unique_ptr<PostgresStore> open(const std::string& connectionString,
                                                const StoreOptions& options, std::string& error);
 
-    std::optional<bool> grantDailyBonus(const DeviceReport& device, int reward, std::time_t now,
-                                        StoreFailure& failure) override;
+    std::optional<int> grantDailyBonus(const DeviceReport& device, const std::string& claimId, int reward,
+                                       std::time_t now, StoreFailure& failure) override;
     bool saveToken(const std::string& deviceId, const std::string& token, std::time_t now,
                    StoreFailure& failure) override;
     std::optional<Question> pickQuestion(int level, StoreFailure& failure) override;
     bool ping(StoreFailure& failure) override;
     std::string shownName() const override { return _shownName; }
+    void interrupt() override;
 
 private:
     PostgresStore(const std::string& connectionString, const StoreOptions& options);
     bool withConnection(StoreFailure& failure, const std::function<bool(PostgresConnection&)>& work);
+    void noteWrite(bool written, const StoreFailure& failure);
 
     const std::string _shownName;
     PostgresPool _pool;
+    WriteHealth _writes;
 };
 
 }  // namespace service

@@ -155,9 +155,11 @@ Reply RequestRouter::answerHealth(const std::string& method) {
         return refusal(405, ApiStatus::API_REFUSED, "Only GET is accepted.",
                        "method " + shownText(method, 16));
     }
+    // Reads only, unless the latest writes failed (then one row of the store's own, at most once
+    // a second): cheap enough for a load balancer asking every second.
     StoreFailure failure;
     if (!_store.ping(failure)) {
-        return refusal(503, ApiStatus::API_NOTICE, "The database does not answer.",
+        return refusal(503, ApiStatus::API_NOTICE, "The database does not answer or does not take writes.",
                        "health check: " + failure.detail);
     }
     Json::Value data(Json::objectValue);
@@ -185,13 +187,21 @@ Reply RequestRouter::answerDailyBonus(const Query& query) {
     if (!zone) return badRequest("'timeZone' is not a whole number of minutes from -720 to 840");
     device.timeZoneMinutes = *zone;
 
+    // The game's id of this claim, outside the checksum: a retry of it is answered as it was.
+    const std::string* claim = query.find("claim");
+    const std::string claimId = claim ? *claim : std::string();
+    if (!claimId.empty() && !ServiceStore::isClaimId(claimId))
+        return badRequest("'claim' is not 8 to 64 letters, digits, '-' or '_'");
+
     StoreFailure failure;
-    const auto granted = _store.grantDailyBonus(device, _settings.dailyReward, _clock(), failure);
-    if (!granted) return storeFailure(failure, "the daily bonus");
+    const auto reward = _store.grantDailyBonus(device, claimId, _settings.dailyReward, _clock(), failure);
+    if (!reward) return storeFailure(failure, "the daily bonus");
     Json::Value data(Json::objectValue);
-    data["reward"] = *granted ? _settings.dailyReward : 0;
-    if (*granted && !_settings.bonusMessage.empty()) data["message"] = _settings.bonusMessage;
-    return success(data);
+    data["reward"] = *reward;
+    if (*reward > 0 && !_settings.bonusMessage.empty()) data["message"] = _settings.bonusMessage;
+    Reply reply = success(data);
+    reply.reason = failure.detail;  // a note for the log, when the store had one
+    return reply;
 }
 
 Reply RequestRouter::answerRemoteToken(const Query& query) {

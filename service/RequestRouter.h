@@ -23,7 +23,8 @@ struct ServiceSettings {
 
 // Turns one request (method, raw target, body size) into its answer: the four paths of the
 // game, each with its query keys, its checksum and its records, and /healthz, which answers 200
-// while the database does and 503 when it does not. Safe to call from many threads.
+// while the database answers and takes writes, and 503 when it does not. Safe to call from many
+// threads.
 class RequestRouter {
 public:
     RequestRouter(ServiceSettings settings, ServiceStore& store, Clock clock);

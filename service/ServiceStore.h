@@ -38,12 +38,30 @@ struct StoreFailure {
     std::string detail;  // the database's words: they name files, tables and columns, never values
 };
 
+// How long a PostgreSQL server may stay silent before this side gives up on a connection. The
+// server alone cannot end a statement whose connection went quiet on the network (a half-open
+// TCP connection): these make every wait end on this side too.
+struct PostgresTimeouts {
+    std::chrono::seconds connect{5};                 // libpq's connect_timeout, and the whole handshake
+    std::chrono::milliseconds statement{5000};       // the server's statement_timeout
+    std::chrono::milliseconds answerGrace{1000};     // past statement, this side stops waiting
+    std::chrono::seconds keepaliveIdle{5};           // TCP keepalives: quiet this long, then probes
+    std::chrono::seconds keepaliveInterval{2};       // every this long
+    int keepaliveCount = 3;                          // this many unanswered probes end it
+    std::chrono::milliseconds tcpUserTimeout{5000};  // data sent and unacknowledged this long ends it
+    // A connection that sat in the pool this long is asked a round trip (at most `idlePing`) before
+    // it is lent: one that went silent while idle is replaced instead of stalling a request.
+    std::chrono::milliseconds idleCheck{5000};
+    std::chrono::milliseconds idlePing{1000};
+};
+
 // How a store that keeps connections to a server shares them between requests.
 struct StoreOptions {
     int connections = 4;                             // at most this many at once
     std::chrono::milliseconds connectionWait{2000};  // a request waits this long for a free one
     // SQLite: how long a write waits for another program's lock on the file before it answers busy.
     std::chrono::milliseconds lockWait{5000};
+    PostgresTimeouts postgres;
 };
 
 // The service's records: devices, daily-bonus grants, push tokens and the question table. The
@@ -60,23 +78,33 @@ public:
                                               const StoreOptions& options = {});
     virtual ~ServiceStore() = default;
 
-    // Records the device, then grants `reward` for its day unless it already had that day's.
-    // Nullopt on a database error (with `failure` set); otherwise whether this call granted it.
-    virtual std::optional<bool> grantDailyBonus(const DeviceReport& device, int reward, std::time_t now,
-                                                StoreFailure& failure) = 0;
+    // Records the device, then grants `reward` for its day unless it already had that day's, and
+    // keeps `claimId` (the game's id of this claim, "" for a game that sends none) with the grant.
+    // The reward to answer: `reward` when this call granted it; the day's grant's own reward when
+    // `claimId` is not "" and is that grant's (a retry of a claim whose answer was lost); else 0.
+    // Nullopt on a database error (with `failure` set). On success `failure.detail` may hold a
+    // note for the log (a grant whose commit was cut off and was then found).
+    virtual std::optional<int> grantDailyBonus(const DeviceReport& device, const std::string& claimId,
+                                               int reward, std::time_t now, StoreFailure& failure) = 0;
     // Keeps the device's latest push token; false on a database error (with `failure` set).
     virtual bool saveToken(const std::string& deviceId, const std::string& token, std::time_t now,
                            StoreFailure& failure) = 0;
     // One question of the level, chosen at random; nullopt when the level has none (or on an error,
     // with `failure` set).
     virtual std::optional<Question> pickQuestion(int level, StoreFailure& failure) = 0;
-    // Whether the database answers now; false with `failure` set when it does not.
+    // Whether the store can serve now: the database answers, and its writes are not failing. While
+    // the latest write failed, this writes one row of its own (never a caller's data), at most
+    // once a second, to find out when writes work again; otherwise it only reads.
     virtual bool ping(StoreFailure& failure) = 0;
+    // The service is stopping: every wait on the database ends now, and nothing new starts.
+    virtual void interrupt() {}
     // The database as the log may show it: a password in a connection string is masked.
     virtual std::string shownName() const = 0;
 
     // The schema version this build creates and reads, whichever the database.
     static int schemaVersion();
+    // Whether `claimId` has the form of a game's claim id: 8 to 64 letters, digits, '-' or '_'.
+    static bool isClaimId(const std::string& claimId);
 };
 
 }  // namespace service

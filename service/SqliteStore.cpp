@@ -1,7 +1,10 @@
 #include "service/SqliteStore.h"
 
+#include <ctime>
+
 #include "service/DatabaseFile.h"
 #include "service/DayRule.h"
+#include "service/GrantClaim.h"
 #include "service/QuestionAnswers.h"
 #include "service/StoreSchema.h"
 
@@ -141,11 +144,11 @@ bool SqliteStore::migrate(std::string& error) {
     return true;
 }
 
-std::optional<bool> SqliteStore::grantDailyBonus(const DeviceReport& device, int reward, std::time_t now,
-                                                 StoreFailure& failure) {
+std::optional<int> SqliteStore::grantDailyBonus(const DeviceReport& device, const std::string& claimId,
+                                                int reward, std::time_t now, StoreFailure& failure) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (!ready(failure)) return std::nullopt;
-    bool granted = false;
+    int answered = 0;
     const bool done = inTransaction(
         [&] {
             const auto recorded = _database->query(
@@ -171,19 +174,40 @@ std::optional<bool> SqliteStore::grantDailyBonus(const DeviceReport& device, int
                 if (const auto* zone = std::get_if<int64_t>(&recorded->front().front()))
                     firstZone = static_cast<int>(*zone);
             }
+            const std::string day = grantDay(now, firstZone);
             // The key (device, day) makes a second grant for the same day impossible, whatever races.
             const auto inserted = _database->execute(
-                "INSERT OR IGNORE INTO daily_bonus_grants (device_id, local_day, reward, granted_at)"
-                " VALUES (?1, ?2, ?3, ?4)",
-                {device.deviceId, grantDay(now, firstZone), static_cast<int64_t>(reward),
-                 static_cast<int64_t>(now)});
+                "INSERT OR IGNORE INTO daily_bonus_grants (device_id, local_day, reward, granted_at, "
+                "claim_id)"
+                " VALUES (?1, ?2, ?3, ?4, ?5)",
+                {device.deviceId, day, static_cast<int64_t>(reward), static_cast<int64_t>(now),
+                 grantClaimKey(claimId)});
             if (!inserted) return false;
-            granted = *inserted == 1;
+            if (*inserted == 1) {
+                answered = reward;
+                return true;
+            }
+            if (claimId.empty()) return true;
+            const auto grant = _database->query(
+                "SELECT reward FROM daily_bonus_grants WHERE device_id = ?1 AND local_day = ?2 AND claim_id "
+                "= ?3",
+                {device.deviceId, day, claimId});
+            if (!grant) return false;
+            if (!grant->empty()) answered = static_cast<int>(asInteger(grant->front().front()));
             return true;
         },
         failure);
+    noteWrite(done, failure);
     if (!done) return std::nullopt;
-    return granted;
+    return answered;
+}
+
+void SqliteStore::noteWrite(bool written, const StoreFailure& failure) {
+    if (written) {
+        _writes.noteWritten();
+    } else if (failure.fault == StoreFault::FAILED) {
+        _writes.noteFailed(failure.detail);
+    }
 }
 
 bool SqliteStore::saveToken(const std::string& deviceId, const std::string& token, std::time_t now,
@@ -198,6 +222,7 @@ bool SqliteStore::saveToken(const std::string& deviceId, const std::string& toke
                                {deviceId, token, static_cast<int64_t>(now)})
                            .has_value();
     if (!saved) failure = failed();
+    noteWrite(saved, failure);
     return saved;
 }
 
@@ -227,8 +252,30 @@ bool SqliteStore::ping(StoreFailure& failure) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (!ready(failure)) return false;
     // Reads the file's header: no lock to wait for, yet a file gone bad shows.
-    if (_database->query("PRAGMA user_version")) return true;
-    failure = failed();
+    if (!_database->query("PRAGMA user_version")) {
+        failure = failed();
+        return false;
+    }
+    std::string why;
+    if (!_writes.failing(why)) return true;
+    if (_writes.claimProbe()) {
+        // One row of the service's own, the same one every time: the file does not grow with it.
+        const bool written = _database
+                                 ->execute(
+                                     "INSERT INTO service_health (id, checked_at) VALUES (1, ?1)"
+                                     " ON CONFLICT (id) DO UPDATE SET checked_at = excluded.checked_at",
+                                     {static_cast<int64_t>(std::time(nullptr))})
+                                 .has_value();
+        if (written) {
+            _writes.noteWritten();
+            return true;
+        }
+        const StoreFailure probe = failed();
+        if (probe.fault == StoreFault::BUSY) return true;  // another program's lock: writes work
+        _writes.noteFailed(probe.detail);
+        why = probe.detail;
+    }
+    failure = {StoreFault::FAILED, "writes fail: " + why};
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "service/Database.h"
 #include "service/ServiceStore.h"
+#include "service/WriteHealth.h"
 
 namespace service {
 
@@ -24,8 +25,8 @@ public:
     static std::unique_ptr<SqliteStore> open(const std::string& path, std::chrono::milliseconds lockWait,
                                              std::string& error);
 
-    std::optional<bool> grantDailyBonus(const DeviceReport& device, int reward, std::time_t now,
-                                        StoreFailure& failure) override;
+    std::optional<int> grantDailyBonus(const DeviceReport& device, const std::string& claimId, int reward,
+                                       std::time_t now, StoreFailure& failure) override;
     bool saveToken(const std::string& deviceId, const std::string& token, std::time_t now,
                    StoreFailure& failure) override;
     std::optional<Question> pickQuestion(int level, StoreFailure& failure) override;
@@ -42,6 +43,7 @@ private:
     bool reconnect(std::string& error);
     StoreFailure failed();
     bool inTransaction(const std::function<bool()>& work, StoreFailure& failure);
+    void noteWrite(bool written, const StoreFailure& failure);
 
     const std::string _path;
     const std::chrono::milliseconds _lockWait;
@@ -50,6 +52,7 @@ private:
     bool _distrusted = false;
     std::string _distrustReason;
     std::chrono::steady_clock::time_point _nextCheck;
+    WriteHealth _writes;
 };
 
 }  // namespace service

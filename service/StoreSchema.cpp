@@ -21,6 +21,20 @@ ALTER TABLE devices ADD COLUMN first_time_zone_minutes INTEGER;
 UPDATE devices SET first_time_zone_minutes = time_zone_minutes;
 )sql";
 
+// Step 3: a grant keeps the claim that made it, so that the retry of a claim whose answer was
+// lost is answered with its reward; and a table that only the health check writes, to find out
+// whether writes work again.
+std::string claimsAndHealth(const SqlDialect& dialect) {
+    return std::string(R"sql(
+ALTER TABLE daily_bonus_grants ADD COLUMN claim_id TEXT;
+CREATE TABLE service_health (
+    id INTEGER PRIMARY KEY,
+    checked_at )sql") +
+           dialect.timestamp + R"sql( NOT NULL
+);
+)sql";
+}
+
 std::string firstTables(const SqlDialect& dialect) {
     const std::string time = dialect.timestamp;
     return R"sql(
@@ -35,23 +49,28 @@ CREATE TABLE devices (
     language TEXT NOT NULL,
     country TEXT NOT NULL,
     time_zone_minutes INTEGER NOT NULL,
-    first_seen )sql" + time + R"sql( NOT NULL,
-    last_seen )sql" + time + R"sql( NOT NULL
+    first_seen )sql" +
+           time + R"sql( NOT NULL,
+    last_seen )sql" +
+           time + R"sql( NOT NULL
 );
 CREATE TABLE daily_bonus_grants (
     device_id TEXT NOT NULL,
     local_day TEXT NOT NULL,
     reward INTEGER NOT NULL,
-    granted_at )sql" + time + R"sql( NOT NULL,
+    granted_at )sql" +
+           time + R"sql( NOT NULL,
     PRIMARY KEY (device_id, local_day)
 );
 CREATE TABLE push_tokens (
     device_id TEXT PRIMARY KEY,
     token TEXT NOT NULL,
-    updated_at )sql" + time + R"sql( NOT NULL
+    updated_at )sql" +
+           time + R"sql( NOT NULL
 );
 CREATE TABLE questions (
-    id )sql" + dialect.questionId + R"sql(,
+    id )sql" +
+           dialect.questionId + R"sql(,
     level INTEGER NOT NULL,
     question TEXT NOT NULL,
     answers TEXT NOT NULL,
@@ -67,6 +86,7 @@ std::vector<SchemaStep> schemaSteps(const SqlDialect& dialect) {
     return {
         {1, firstTables(dialect) + kSeedQuestions},
         {2, kFirstTimeZoneOfDevices},
+        {3, claimsAndHealth(dialect)},
     };
 }
 

@@ -206,6 +206,7 @@ bool WebService::start(std::string& error) {
 
 void WebService::stop() {
     if (!_server) return;
+    if (_store) _store->interrupt();  // requests waiting on the database end now, with 503
     _server->stop();
     if (_thread.joinable()) _thread.join();
     _connections->stop();

@@ -28,22 +28,24 @@ std::string boolText(bool value) {
 
 }  // namespace
 
-std::string dailyBonus(const DeviceInfo& device) {
+std::string dailyBonus(const DeviceInfo& device, const std::string& claimId) {
     const std::string jailBroken = boolText(device.isJailBroken());
     const std::string checksum = GameUtils::getCheckSum(
         device.getDeviceId() + device.getPlatform() + device.getAppVersion() + device.getBuildVersion() +
         device.getOsName() + device.getDeviceName() + jailBroken);
-    return queryText({{"uuid", device.getDeviceId()},
-                      {"platform", device.getPlatform()},
-                      {"appVer", device.getAppVersion()},
-                      {"buildVer", device.getBuildVersion()},
-                      {"os", device.getOsName()},
-                      {"deviceName", device.getDeviceName()},
-                      {"jailBroken", jailBroken},
-                      {"language", device.getLanguage()},
-                      {"country", device.getCountry()},
-                      {"timeZone", std::to_string(device.getTimeZone())},
-                      {"checksum", checksum}});
+    Pairs pairs = {{"uuid", device.getDeviceId()},
+                   {"platform", device.getPlatform()},
+                   {"appVer", device.getAppVersion()},
+                   {"buildVer", device.getBuildVersion()},
+                   {"os", device.getOsName()},
+                   {"deviceName", device.getDeviceName()},
+                   {"jailBroken", jailBroken},
+                   {"language", device.getLanguage()},
+                   {"country", device.getCountry()},
+                   {"timeZone", std::to_string(device.getTimeZone())},
+                   {"checksum", checksum}};
+    if (!claimId.empty()) pairs.emplace_back("claim", claimId);
+    return queryText(pairs);
 }
 
 std::string updateRemoteToken(const DeviceInfo& device, const std::string& token) {

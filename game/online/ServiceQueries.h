@@ -14,8 +14,9 @@ inline constexpr const char* PATH_UPDATE_REMOTE_TOKEN = "/updateRemoteToken";
 inline constexpr const char* PATH_CHECK_INSTALL_APPS = "/checkFoInstallApps";
 inline constexpr const char* PATH_GET_NEW_QUESTION = "/getNewQuestion";
 
-// Each gives "?key=value&…&checksum=…".
-std::string dailyBonus(const DeviceInfo& device);
+// Each gives "?key=value&…&checksum=…". The daily bonus's claim id, when not "", follows the
+// checksum, which does not cover it.
+std::string dailyBonus(const DeviceInfo& device, const std::string& claimId = "");
 std::string updateRemoteToken(const DeviceInfo& device, const std::string& token);
 std::string installApps(const DeviceInfo& device);
 std::string newQuestion(int level);

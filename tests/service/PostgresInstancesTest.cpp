@@ -20,6 +20,7 @@
 
 #include "PostgresTestServer.h"
 #include "ServiceTestSupport.h"
+#include "WireProxy.h"
 
 namespace {
 
@@ -54,11 +55,16 @@ public:
             _exit(127);
         }
     }
-    ~ServiceProcess() {
-        if (_pid <= 0) return;
+    ~ServiceProcess() { stop(); }
+    // SIGTERM, and how long the program took to end.
+    std::chrono::steady_clock::duration stop() {
+        const auto asked = std::chrono::steady_clock::now();
+        if (_pid <= 0) return {};
         kill(_pid, SIGTERM);
         int status = 0;
         waitpid(_pid, &status, 0);
+        _pid = -1;
+        return std::chrono::steady_clock::now() - asked;
     }
     ServiceProcess(const ServiceProcess&) = delete;
     ServiceProcess& operator=(const ServiceProcess&) = delete;
@@ -158,6 +164,27 @@ TEST_F(PostgresInstances, ThreeServicesOnOneDatabaseGrantADeviceOnce) {
 }
 
 // A load balancer's view of one instance while its database goes away and comes back.
+// A request waits on a connection gone silent (its deadline is seconds away): SIGTERM still ends
+// the program at once.
+TEST_F(PostgresInstances, SigtermEndsTheProgramAtOnceWhileARequestWaitsOnASilentDatabase) {
+    servicetest::WireProxy proxy(PostgresTestServer::socketDir() + "/.s.PGSQL.5432");
+    ServiceProcess service(
+        "postgresql://ovivolley@127.0.0.1:" + std::to_string(proxy.port()) + "/" + _database.name(),
+        _dir.file("stuck.log"));
+    ASSERT_GT(service.port(), 0) << service.log();
+    httplib::Client warm("127.0.0.1", service.port());
+    ASSERT_TRUE(warm.Get("/healthz"));
+    proxy.stallOpenConnections();
+    std::thread stuck([port = service.port()] {
+        httplib::Client http("127.0.0.1", port);
+        http.set_read_timeout(20, 0);
+        http.Get(dailyBonusTarget("stuck", 0).c_str());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(service.stop(), std::chrono::milliseconds(1500)) << service.log();
+    stuck.join();
+}
+
 TEST_F(PostgresInstances, HealthzAndBusyFollowTheDatabaseWithoutARestart) {
     ASSERT_NO_FATAL_FAILURE(startServices(1));
     httplib::Client http("127.0.0.1", _services[0]->port());

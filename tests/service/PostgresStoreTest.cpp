@@ -26,17 +26,20 @@ DeviceReport phone(const std::string& id) {
 TEST(PostgresStore, APoolWithEveryConnectionInUseAnswersBusyAfterItsWait) {
     PostgresTestDatabase database;
     std::string error;
-    auto store = ServiceStore::open(database.url(), error, {1, std::chrono::milliseconds(300)});
+    StoreOptions options;
+    options.connections = 1;
+    options.connectionWait = std::chrono::milliseconds(300);
+    auto store = ServiceStore::open(database.url(), error, options);
     ASSERT_TRUE(store) << error;
     StoreFailure failure;
-    ASSERT_EQ(store->grantDailyBonus(phone("held"), 5, 1000, failure), true) << failure.detail;
+    ASSERT_EQ(store->grantDailyBonus(phone("held"), "", 5, 1000, failure), 5) << failure.detail;
 
     // Another program holds the device's row: the store's only connection waits on it.
     auto other = PostgresTestServer::connect(database.name());
     ASSERT_TRUE(other->runScript("BEGIN; SELECT * FROM devices FOR UPDATE")) << other->lastError();
     auto waiting = std::async(std::launch::async, [&] {
         StoreFailure ignored;
-        return store->grantDailyBonus(phone("held"), 5, 1000, ignored);
+        return store->grantDailyBonus(phone("held"), "", 5, 1000, ignored);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto asked = std::chrono::steady_clock::now();
@@ -46,7 +49,7 @@ TEST(PostgresStore, APoolWithEveryConnectionInUseAnswersBusyAfterItsWait) {
     EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(250));
 
     ASSERT_TRUE(other->runScript("COMMIT"));
-    EXPECT_EQ(waiting.get(), false);  // the day's grant was had before
+    EXPECT_EQ(waiting.get(), 0);  // the day's grant was had before
     failure = {};
     EXPECT_TRUE(store->pickQuestion(1, failure)) << failure.detail;
 }
@@ -90,19 +93,19 @@ TEST(PostgresStore, ADatabaseEmptiedUnderTheStoreIsRefusedNotStartedOver) {
     auto store = ServiceStore::open(database.url(), error);
     ASSERT_TRUE(store) << error;
     StoreFailure failure;
-    ASSERT_EQ(store->grantDailyBonus(phone("p"), 5, 1000, failure), true) << failure.detail;
+    ASSERT_EQ(store->grantDailyBonus(phone("p"), "", 5, 1000, failure), 5) << failure.detail;
     auto other = PostgresTestServer::connect(database.name());
     ASSERT_TRUE(other->runScript("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
     other.reset();
     database.cutOff();
     database.reopen();
-    EXPECT_FALSE(store->grantDailyBonus(phone("p"), 5, 1000, failure));
+    EXPECT_FALSE(store->grantDailyBonus(phone("p"), "", 5, 1000, failure));
     EXPECT_EQ(failure.fault, StoreFault::FAILED) << failure.detail;
     EXPECT_FALSE(store->ping(failure));
     store.reset();
     store = ServiceStore::open(database.url(), error);
     ASSERT_TRUE(store) << error;
-    EXPECT_EQ(store->grantDailyBonus(phone("p"), 5, 1000, failure), true) << failure.detail;
+    EXPECT_EQ(store->grantDailyBonus(phone("p"), "", 5, 1000, failure), 5) << failure.detail;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ public:
     }
     static std::unique_ptr<service::PostgresConnection> connect(const std::string& name) {
         std::string error;
-        auto connection = service::PostgresConnection::open(url(name), 5, error);
+        auto connection =
+            service::PostgresConnection::open(url(name), service::PostgresTimeouts{}, nullptr, error);
         EXPECT_TRUE(connection) << error;
         return connection;
     }

@@ -55,6 +55,31 @@ protected:
     std::unique_ptr<RequestRouter> _router;
 };
 
+// The claim id rides outside the checksum: any id of the game's form is taken, anything else is a
+// bad request that records nothing, and "" is a request without one.
+TEST_F(RouterTest, TheClaimIdIsOptionalAndOfOneForm) {
+    const std::string phone = dailyBonusTarget("phone-claims", 0);
+    const struct {
+        const char* claim;
+        int http;
+    } cases[] = {
+        {"short", 400},
+        {"has:a-colon", 400},
+        {"has%20a-blank", 400},
+        {"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0", 400},  // 65
+        {"", 200},
+    };
+    for (const auto& c : cases) {
+        const auto [http, envelope] = get(phone + "&claim=" + c.claim);
+        EXPECT_EQ(http, c.http) << c.claim << ": " << envelope["message"].asString();
+    }
+    EXPECT_EQ(rows("SELECT claim_id FROM daily_bonus_grants").size(), 1u);  // the one of ""
+    const std::string later = dailyBonusTarget("phone-claimed", 0);
+    EXPECT_EQ(rewardOf(later + "&claim=Ab-_0123456789abcdef"), 5);
+    EXPECT_EQ(rewardOf(later + "&claim=Ab-_0123456789abcdef"), 5);
+    EXPECT_EQ(rewardOf(later), 0);
+}
+
 TEST_F(RouterTest, DailyBonusOncePerLocalDay) {
     const std::string phone = dailyBonusTarget("phone-1", 60);  // UTC+1: 23:30 local
     EXPECT_EQ(rewardOf(phone), 5);

@@ -1,8 +1,12 @@
 // One suite, both stores: what the router relies on holds for SQLite and for PostgreSQL alike.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -34,6 +38,9 @@ public:
     // new one allowed), and answers again.
     virtual void cutOff() = 0;
     virtual void restore() = 0;
+    // Writes fail from now on (a file-size limit, a read-only server) while reads still work; or
+    // work again.
+    virtual void failWrites(bool fail) = 0;
 };
 
 class SqliteBackend : public Backend {
@@ -50,8 +57,33 @@ public:
     }
     void cutOff() override { ASSERT_TRUE(run("BEGIN EXCLUSIVE")) << connection().lastError(); }
     void restore() override { ASSERT_TRUE(run("COMMIT")) << connection().lastError(); }
+    // As under `ulimit -f`: the database's files may be rewritten, not grown (its journal grows
+    // with every write, reads still work); the signal that comes with it ignored.
+    void failWrites(bool fail) override {
+        if (fail) {
+            // Held open, so that no close of the store's own connection empties the journal:
+            // otherwise a write may fit again in the space that frees.
+            ASSERT_TRUE(run("SELECT count(*) FROM sqlite_master"));
+            std::error_code unknown;
+            uintmax_t largest = 0;
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                const uintmax_t size = std::filesystem::file_size(database() + suffix, unknown);
+                if (!unknown) largest = std::max(largest, size);
+            }
+            getrlimit(RLIMIT_FSIZE, &_limit);
+            _signal = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit capped = _limit;
+            capped.rlim_cur = static_cast<rlim_t>(largest);
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+        } else {
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &_limit), 0);
+            std::signal(SIGXFSZ, _signal);
+        }
+    }
 
 private:
+    rlimit _limit{};
+    void (*_signal)(int) = SIG_DFL;
     Database& connection() {
         std::string error;
         if (!_connection) _connection = Database::open(database(), error);
@@ -82,6 +114,14 @@ public:
     }
     void cutOff() override { _database.cutOff(); }
     void restore() override { _database.reopen(); }
+    // The setting holds for new sessions: the store's are ended, and it makes new ones.
+    void failWrites(bool fail) override {
+        servicetest::PostgresTestDatabase::admin(
+            "ALTER DATABASE " + _database.name() +
+            (fail ? " SET default_transaction_read_only = on" : " RESET default_transaction_read_only"));
+        _database.cutOff();
+        _database.reopen();
+    }
 
 private:
     servicetest::PostgresTestDatabase _database;
@@ -113,12 +153,20 @@ protected:
         report.timeZoneMinutes = zone;
         return report;
     }
+    // Whether the store granted the day's bonus to a request without a claim id.
     std::optional<bool> grant(const std::string& id, int zone, std::time_t now) {
+        const auto reward = claim(id, "", now, zone);
+        if (!reward) return std::nullopt;
+        return *reward == 5;
+    }
+    // The reward answered to a request with `claimId`, granting 5.
+    std::optional<int> claim(const std::string& id, const std::string& claimId, std::time_t now,
+                             int zone = 0) {
         StoreFailure failure;
-        const auto granted = _store->grantDailyBonus(device(id, zone), 5, now, failure);
-        EXPECT_EQ(granted.has_value(), failure.fault == StoreFault::NONE) << failure.detail;
+        const auto reward = _store->grantDailyBonus(device(id, zone), claimId, 5, now, failure);
+        EXPECT_EQ(reward.has_value(), failure.fault == StoreFault::NONE) << failure.detail;
         _lastFailure = failure;
-        return granted;
+        return reward;
     }
     int64_t count(const std::string& sql) {
         const Rows found = _backend->rows(sql);
@@ -168,15 +216,43 @@ TEST_P(StoreContract, RequestsRacingForOneNewDeviceGrantItOnce) {
         threads.emplace_back([&, t] {
             StoreFailure failure;
             const int zones[] = {0, -720, 840};
-            const auto answer = _store->grantDailyBonus(device("racer", zones[t % 3]), 5, now, failure);
+            const auto answer = _store->grantDailyBonus(device("racer", zones[t % 3]), "", 5, now, failure);
             if (!answer) ++failed;
-            if (answer.value_or(false)) ++granted;
+            if (answer.value_or(0) > 0) ++granted;
         });
     }
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(failed.load(), 0);
     EXPECT_EQ(granted.load(), 1);
     EXPECT_EQ(count("SELECT count(*) FROM daily_bonus_grants"), 1);
+}
+
+// A claim id names one claim: its retry (the answer was lost) is answered with the grant's
+// reward; an identical request without it, or with another id, is not; the next day is a new claim.
+TEST_P(StoreContract, AClaimsRetryIsAnsweredWithItsRewardAndNothingElseIs) {
+    const std::time_t now = utc(2026, 12, 24, 5, 0);
+    const struct {
+        const char* claimId;
+        std::time_t at;
+        int reward;
+    } steps[] = {
+        {"first-claim-1", now, 5},          // granted
+        {"first-claim-1", now + 900, 5},    // its retry
+        {"", now + 1800, 0},                // the same device, no claim: as before
+        {"second-claim-2", now + 2700, 0},  // a new claim the same day
+        {"first-claim-1", now + 3600, 5},   // the first one's retry still
+        {"first-claim-1", now + 86400, 5},  // the next day: a new grant
+        {"first-claim-1", now + 86401, 5},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(claim("claimer", step.claimId, step.at), step.reward)
+            << "'" << step.claimId << "' at +" << step.at - now << " s: " << _lastFailure.detail;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM daily_bonus_grants"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM daily_bonus_grants WHERE claim_id = 'first-claim-1'"), 2);
+    EXPECT_EQ(claim("other", "first-claim-1", now), 5);  // a claim id is the device's own
+    EXPECT_EQ(claim("other", "first-claim-1", now), 5);
+    EXPECT_EQ(claim("claimer", "", now + 86402), 0);
 }
 
 TEST_P(StoreContract, TokensQuestionsAndTextThatLooksLikeSql) {
@@ -227,6 +303,8 @@ INSERT INTO daily_bonus_grants VALUES ('old-phone', '2026-12-23', 5, 1);
     EXPECT_EQ(count("SELECT first_time_zone_minutes FROM devices"), -720);
     const std::time_t now = utc(2026, 12, 24, 5, 0);  // the 24th in UTC, 17:00 on the 23rd in UTC-12
     EXPECT_EQ(grant("old-phone", 0, now), false);
+    EXPECT_EQ(claim("old-phone", "some-claim-1", now), 0);  // a grant from before claims is no claim's
+    EXPECT_EQ(count("SELECT count(*) FROM daily_bonus_grants WHERE claim_id IS NULL"), 1);
     EXPECT_EQ(grant("new-phone", 0, now), true);
     _store.reset();
     ASSERT_TRUE(ServiceStore::open(_backend->database(), error)) << error;  // nothing to migrate twice
@@ -262,6 +340,35 @@ TEST_P(StoreContract, HealthzAnswersWhileTheDatabaseDoes) {
     EXPECT_EQ(router.handle("HEAD", "/healthz", 0).httpStatus, 200);
     EXPECT_EQ(router.handle("POST", "/healthz", 0).httpStatus, 405);
     EXPECT_TRUE(RequestRouter::knowsPath("/healthz"));  // never a file of a web root
+}
+
+// A load balancer polls /healthz: while the latest writes fail it must take the instance out
+// (503), and put it back once writes work, though no claim reaches the instance in between.
+TEST_P(StoreContract, HealthzAnswers503WhileWritesFailAnd200OnceTheyWork) {
+    ServiceSettings settings;
+    settings.checksumSalt = servicetest::kSalt;
+    RequestRouter router(settings, *_store, [] { return std::time_t{1000}; });
+    ASSERT_EQ(router.handle("GET", "/healthz", 0).httpStatus, 200);
+    _backend->failWrites(true);
+    Reply claimed;
+    for (int i = 0; i < 100 && claimed.httpStatus != 503; ++i)
+        claimed = router.handle("GET", servicetest::dailyBonusTarget("writer-" + std::to_string(i), 0), 0);
+    ASSERT_EQ(claimed.httpStatus, 503) << "writes never failed";
+    Reply health = router.handle("GET", "/healthz", 0);
+    EXPECT_EQ(health.httpStatus, 503) << health.reason;
+    EXPECT_NE(health.reason.find("writes fail"), std::string::npos) << health.reason;
+    EXPECT_EQ(router.handle("GET", "/healthz", 0).httpStatus, 503);  // the next probe waits a second
+    _backend->failWrites(false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while ((health = router.handle("GET", "/healthz", 0)).httpStatus != 200 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(health.httpStatus, 200) << health.reason;
+    EXPECT_EQ(router.handle("GET", servicetest::dailyBonusTarget("writer-after", 0), 0).httpStatus, 200);
+    EXPECT_EQ(count("SELECT count(*) FROM daily_bonus_grants WHERE device_id = '" +
+                    servicetest::deviceIdOf("writer-after") + "'"),
+              1);
+    EXPECT_EQ(count("SELECT count(*) FROM service_health"), 1);  // its one row, nothing of a caller's
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, StoreContract,

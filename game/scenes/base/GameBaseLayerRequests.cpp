@@ -10,6 +10,7 @@
 #include "game/app/GlobalConstant.h"
 #include "game/host/NativeHelper.h"
 #include "game/online/CJsonSerializer.h"
+#include "game/online/DailyBonusClaim.h"
 #include "game/online/DeviceInfo.h"
 #include "game/online/JsonRead.h"
 #include "game/online/ResponseData.h"
@@ -45,8 +46,9 @@ void GameBaseLayer::sendServiceRequest(engine::Ref* target, HttpResponseCallback
 
 void GameBaseLayer::requestCheckDailyBonus(engine::Ref* target, HttpResponseCallback callback) {
     if (!hasDeviceId()) return;
-    sendServiceRequest(target, callback, ServiceQueries::PATH_CHECK_DAILY_BONUS,
-                       ServiceQueries::dailyBonus(*deviceInfo));
+    sendServiceRequest(
+        target, callback, ServiceQueries::PATH_CHECK_DAILY_BONUS,
+        ServiceQueries::dailyBonus(*deviceInfo, DailyBonusClaim::current(DailyBonusClaim::sharedStore())));
 }
 
 void GameBaseLayer::requestUpdateToken(engine::Ref* target, HttpResponseCallback callback,
@@ -196,8 +198,9 @@ void GameBaseLayer::onSuccessGetDailyBonus(const std::string& data) {
     if (data.empty() || !CJsonSerializer::Parse(data, root)) return;
     const int reward = JsonRead::asInt(root, "reward");
     const std::string message = JsonRead::asString(root, "message");
+    if (reward > 0) GameUtils::creditGems(reward);
+    DailyBonusClaim::answered(DailyBonusClaim::sharedStore());  // after the credit is saved
     if (reward <= 0) return;
-    GameUtils::creditGems(reward);
     GameUtils::playSoundEffect(SOUND_EFFECT::SE_BONUS);
     const std::string text =
         message.empty() ? format("Congratuations, You have got +%i Dimorphodon coin!", reward) : message;

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "game/protection/BuildSettings.h"
 #include "game/scenes/menu/MenuScene.h"
+#include "service/Database.h"
 #include "service/WebService.h"
 
 namespace {
@@ -77,6 +78,34 @@ TEST_F(RealService, OneBonusADayForADeviceWhoseNameNeedsEncoding) {
     menu = startAndEnterMenu();
     EXPECT_TRUE(popUpOn(menu).shown);
     EXPECT_EQ(GlobalConstant::totalGem, 20);
+}
+
+// The first claim reaches the service and is granted, but its answer never reaches the game (it
+// was closed, or the network failed): the next entry asks with the same claim id and is credited;
+// a later claim the same day gets nothing.
+TEST_F(RealService, AClaimWhoseAnswerWasLostIsCreditedOnTheNextEntry) {
+    GlobalConstant::totalGem = 10;
+    auto* layer = engine::createAutoreleased<GameBaseLayer>();
+    layer->requestCheckDailyBonus(nullptr, nullptr);  // nobody hears its answer
+    std::string error;
+    auto records = service::Database::open((storeDir / "service.db").string(), error);
+    ASSERT_TRUE(records) << error;
+    ASSERT_TRUE(runFramesUntil([&] {
+        const auto rows = records->query("SELECT count(*) FROM daily_bonus_grants");
+        return rows && !rows->empty() && std::get<int64_t>(rows->front().front()) == 1;
+    }));
+    EXPECT_EQ(GlobalConstant::totalGem, 10);
+
+    MenuScene* menu = startAndEnterMenu();
+    EXPECT_EQ(popUpOn(menu).title, "Daily Bonus");
+    EXPECT_EQ(GlobalConstant::totalGem, 15);
+    serviceNow += 3600;
+    menu = startAndEnterMenu();
+    EXPECT_FALSE(popUpOn(menu).shown);
+    EXPECT_EQ(GlobalConstant::totalGem, 15);
+    const auto rows = records->query("SELECT count(*) FROM daily_bonus_grants");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->front().front(), service::Database::Value(int64_t{1}));
 }
 
 TEST_F(RealService, ATokenWithBlanksAndAmpersandsIsRegistered) {

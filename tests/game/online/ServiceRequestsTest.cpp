@@ -6,6 +6,7 @@
 
 #include "OnlineTestSupport.h"
 #include "engine/scene/Scene.h"
+#include "game/online/DailyBonusClaim.h"
 #include "game/online/ServiceQueries.h"
 #include "game/protection/BuildSettings.h"
 
@@ -74,11 +75,13 @@ TEST_F(ServiceRequests, EachEndpointSendsItsKeysInOrderWithTheChecksumOfTheRawVa
 
     const std::string deviceName = "Bob & Alice's box #2";
     const std::map<std::string, std::string> expected = {
+        // The claim id follows the checksum, which does not cover it.
         {"/checkDailyBonus",
          "/checkDailyBonus?uuid=dev-1&platform=linux&appVer=1.2&buildVer=34&os=Debian%2012"
          "&deviceName=Bob%20%26%20Alice%27s%20box%20%232&jailBroken=false&language=en&country=GB&timeZone=-5"
          "&checksum=" +
-             md5OfSaltAnd("dev-1linux1.234Debian 12" + deviceName + "false")},
+             md5OfSaltAnd("dev-1linux1.234Debian 12" + deviceName + "false") +
+             "&claim=" + DailyBonusClaim::current(DailyBonusClaim::sharedStore())},
         {"/updateRemoteToken",
          "/updateRemoteToken?uuid=dev-1&token=tok%20en%261&checksum=" + md5OfSaltAnd("dev-1tok en&1")},
         {"/checkFoInstallApps",
