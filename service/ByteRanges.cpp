@@ -34,7 +34,7 @@ std::vector<std::pair<int64_t, int64_t>> parseByteRanges(const std::string& head
     if (rest.substr(0, kUnit.size()) != kUnit) return {};
     rest.remove_prefix(kUnit.size());
     std::vector<std::pair<int64_t, int64_t>> ranges;
-    while (!rest.empty() || ranges.empty()) {
+    for (;;) {
         const size_t comma = rest.find(',');
         const std::string_view part = trimmed(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
@@ -45,9 +45,8 @@ std::vector<std::pair<int64_t, int64_t>> parseByteRanges(const std::string& head
         if (!first || !last || (*first < 0 && *last < 0) || (*first >= 0 && *last >= 0 && *last < *first))
             return {};
         ranges.emplace_back(*first, *last);
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos) return ranges;
     }
-    return ranges;
 }
 
 std::pair<uint64_t, uint64_t> byteSpanOf(std::pair<int64_t, int64_t> range, uint64_t size) {

@@ -173,6 +173,8 @@ private:
         const auto& head = _parser->get();
         if (static_cast<size_t>(std::distance(head.begin(), head.end())) > _server.limits.maxHeaderLines)
             return refuse(431);
+        // The parser takes a length given twice alike as one; a proxy in front may not.
+        if (head.count(http::field::content_length) > 1) return refuse(400);
         if (head.method() == http::verb::unknown) return refuse(405);
         if (_parser->is_done()) return dispatch();
         enter(Stage::BODY, _server.limits.bodyTime);
