@@ -53,8 +53,9 @@ std::string firstWordOf(const beast::flat_buffer& buffer) {
     return std::string(begin, end);
 }
 
-// The status line and headers; Content-Length is left out where a body cannot be.
-std::string headOf(const HttpAnswer& answer, bool keepAlive) {
+// The status line and headers; Content-Length is left out where a body cannot be. A kept-alive
+// answer says how long the connection waits, so that a client does not send on one being closed.
+std::string headOf(const HttpAnswer& answer, bool keepAlive, std::chrono::milliseconds idleTime) {
     const auto reason = http::obsolete_reason(static_cast<http::status>(answer.status));
     std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " ";
     head.append(reason.data(), reason.size());
@@ -62,7 +63,13 @@ std::string headOf(const HttpAnswer& answer, bool keepAlive) {
     for (const auto& [name, value] : answer.headers) head += name + ": " + value + "\r\n";
     if (answer.status != 304 && answer.status != 204)
         head += "Content-Length: " + std::to_string(answer.bodyLength()) + "\r\n";
-    if (!keepAlive) head += "Connection: close\r\n";
+    if (keepAlive) {
+        const auto seconds =
+            std::max<long long>(1, std::chrono::duration_cast<std::chrono::seconds>(idleTime).count());
+        head += "Keep-Alive: timeout=" + std::to_string(seconds) + "\r\n";
+    } else {
+        head += "Connection: close\r\n";
+    }
     return head + "\r\n";
 }
 
@@ -242,7 +249,7 @@ private:
     void send(HttpAnswer answer, bool isHead, bool keepAlive) {
         _answer = std::move(answer);
         _keepAlive = keepAlive;
-        _head = headOf(_answer, keepAlive);
+        _head = headOf(_answer, keepAlive, _server.limits.idleTime);
         enter(Stage::ANSWER, _server.limits.writeStallTime);
         const bool withBody = !isHead && !_answer.file;
         const std::array<asio::const_buffer, 2> parts = {
