@@ -96,6 +96,7 @@ public:
             _stream.async_handshake(asio::ssl::stream_base::server,
                                     [self = this->shared_from_this()](const beast::error_code& error) {
                                         if (error) return self->close();
+                                        self->_stage = Stage::HEAD;  // in the same time
                                         self->readHead();
                                     });
         } else {

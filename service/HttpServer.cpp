@@ -36,7 +36,7 @@ unsigned hardwareThreads() {
 // Each event thread runs a loop of its own, so the connections on it need no locks; their
 // reads, writes and TLS are all they do there.
 size_t eventThreadCount() {
-    return std::clamp<size_t>(hardwareThreads() / 2, 2, 8);
+    return std::clamp<size_t>(hardwareThreads() / 4, 2, 4);
 }
 
 // Requests wait on the database here, as many at once as the old per-request threads allowed.
