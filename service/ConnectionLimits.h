@@ -1,11 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 
 namespace service {
 
-// How long a client may take and how many connections it may hold: a client that trickles its
-// request or never sends one is closed, so slow clients cannot starve the others.
+// How long a client may take, how much it may send and how many connections it may hold: a
+// client that trickles its request or never sends one is closed, so slow clients cannot starve
+// the others, and no request can make the service hold more than its head and body caps.
 struct ConnectionLimits {
     // From accept (or the first byte of a kept-alive connection's next request) to the end of the
     // request line and headers, the TLS handshake included, whatever the client trickles.
@@ -18,6 +20,11 @@ struct ConnectionLimits {
     std::chrono::milliseconds writeStallTime{5000};
     int maxConnections = 512;
     int maxPerAddress = 32;
+    // A head over either is answered 431; a body over its cap 400. The game's requests have no
+    // body at all, and their heads are well under 1 KB.
+    size_t maxHeadBytes = 16 * 1024;
+    size_t maxHeaderLines = 100;
+    size_t maxBodyBytes = 1024;
 };
 
 }  // namespace service

@@ -25,11 +25,4 @@ SocketAddress peerAddressOf(int fd) {
     return numeric(address, length);
 }
 
-SocketAddress localAddressOf(int fd) {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
-    return numeric(address, length);
-}
-
 }  // namespace service

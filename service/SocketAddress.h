@@ -4,13 +4,12 @@
 
 namespace service {
 
-// A socket's numeric address and port, its own or its peer's; "" and 0 when it has none.
+// A connected socket's peer: its numeric address and port; "" and 0 when it has none.
 struct SocketAddress {
     std::string ip;
     int port = 0;
 };
 
 SocketAddress peerAddressOf(int fd);
-SocketAddress localAddressOf(int fd);
 
 }  // namespace service

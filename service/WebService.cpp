@@ -1,16 +1,12 @@
 #include "service/WebService.h"
 
-#include <httplib.h>
 #include <signal.h>
-#include <sys/socket.h>
 
-#include <algorithm>
 #include <chrono>
 
+#include "service/ByteRanges.h"
 #include "service/Certificate.h"
 #include "service/Checksum.h"
-#include "service/ConnectionLoop.h"
-#include "service/ConnectionStream.h"
 #include "service/HttpServer.h"
 #include "service/ServerTls.h"
 #include "service/ShownText.h"
@@ -18,15 +14,9 @@
 namespace service {
 namespace {
 
-// Bigger bodies are refused before they are read; the game's requests have none at all.
-constexpr size_t kMaxBodyBytes = 1024;
-// Bursts of connections wait in the kernel's queue rather than being refused there.
-constexpr int kListenBacklog = SOMAXCONN;
 const char* const kJson = "application/json; charset=utf-8";
 // A lock outlasting the database's wait, or a damaged file checked again each second.
 const char* const kRetryAfterSeconds = "5";
-// What one read of a served file sends at most: a 20 MB file is never held whole.
-constexpr size_t kFileChunkBytes = size_t{64} << 10;
 
 // What a connection over a cap reads before its close: the busy envelope a locked database gets.
 std::string busyAnswerText() {
@@ -56,45 +46,54 @@ TlsContext makeTls(const ServiceConfig& config, AccessLog& log, std::string& cer
     return tls;
 }
 
-// Every line of a header given more than once, as one comma-separated value.
-std::string headerValue(const httplib::Request& request, const char* name) {
-    std::string joined;
-    const size_t count = request.get_header_value_count(name);
-    for (size_t i = 0; i < count; ++i) {
-        if (i > 0) joined += ", ";
-        joined += request.get_header_value(name, i);
-    }
-    return joined;
-}
-
 double millisecondsSince(std::chrono::steady_clock::time_point started) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
-// Reads a chunk at a time as the client takes it; nothing read (the file cut short since it was
-// opened) ends the answer.
-httplib::ContentProvider fileChunks(std::shared_ptr<const ServedFile> file) {
-    return [file = std::move(file)](size_t offset, size_t length, httplib::DataSink& sink) {
-        char chunk[kFileChunkBytes];
-        const size_t got = file->readAt(offset, chunk, std::min(length, sizeof chunk));
-        return got > 0 && sink.write(chunk, got);
-    };
+HttpAnswer envelopeAnswer(const Reply& reply) {
+    HttpAnswer answer;
+    answer.status = reply.httpStatus;
+    answer.headers.emplace_back("Content-Type", kJson);
+    if (reply.httpStatus == 503) answer.headers.emplace_back("Retry-After", kRetryAfterSeconds);
+    answer.body = envelopeText(reply);
+    return answer;
 }
 
-StaticRequest staticRequestOf(const httplib::Request& request) {
+StaticRequest staticRequestOf(const HttpRequest& request) {
     StaticRequest asked;
     asked.method = request.method;
     asked.target = request.target;
-    asked.acceptEncoding = headerValue(request, "Accept-Encoding");
-    asked.ifNoneMatch = headerValue(request, "If-None-Match");
-    asked.ifRange = request.get_header_value("If-Range");
-    for (const auto& [first, last] : request.ranges) asked.ranges.emplace_back(first, last);
+    asked.acceptEncoding = request.header("Accept-Encoding");
+    asked.ifNoneMatch = request.header("If-None-Match");
+    asked.ifRange = request.header("If-Range");
+    asked.ranges = parseByteRanges(request.header("Range"));
     return asked;
 }
 
 // A requested file's path in the log: without its query, printable and short.
 std::string loggableFilePath(const std::string& target) {
     return shownText(target.substr(0, target.find('?')), 64);
+}
+
+// How the engine's refusals read: a head over its caps is 431, a body over its cap 400 as
+// before, and a method no HTTP engine knows 405.
+Reply refusalReply(int engineStatus) {
+    switch (engineStatus) {
+        case 431:
+            return refusal(431, ApiStatus::API_REFUSED, "Bad request: the request is too large.",
+                           "head over the caps");
+        case 413:
+            return refusal(400, ApiStatus::API_REFUSED, "Bad request: the request is too large.",
+                           "body over the cap");
+        case 405:
+            return refusal(405, ApiStatus::API_REFUSED, "Only GET is accepted.", "unknown method");
+        case 408:
+            return refusal(400, ApiStatus::API_REFUSED, "Bad request: the request could not be read.",
+                           "the body did not arrive in time");
+        default:
+            return refusal(400, ApiStatus::API_REFUSED, "Bad request: the request could not be read.",
+                           "malformed request");
+    }
 }
 
 }  // namespace
@@ -125,12 +124,16 @@ bool WebService::makeServer(std::string& error) {
         return false;
     }
     const bool plain = !tls;
-    _connections = std::make_unique<ConnectionLoop>(
-        _config.connections, std::move(tls), plain ? busyAnswerText() : std::string(),
-        CPPHTTPLIB_THREAD_POOL_COUNT, _log,
-        [this](ClientConnection& connection, bool lastRequest) { return answerOn(connection, lastRequest); });
-    _server = std::make_unique<HttpServer>([this](int fd) { _connections->accept(fd); });
-    return _connections->start(error);
+    _server = std::make_unique<HttpServer>(
+        _config.connections, std::move(tls), plain ? busyAnswerText() : std::string(), _log,
+        [this](const HttpRequest& request) { return serve(request); },
+        [this](const RefusedRequest& request) { return answerRefused(request); });
+    if (!_server->listen(_config.bindAddress, _config.port, error)) {
+        _server.reset();
+        return false;
+    }
+    _port = _server->port();
+    return true;
 }
 
 bool WebService::start(std::string& error) {
@@ -149,52 +152,6 @@ bool WebService::start(std::string& error) {
         if (!_files) return false;
     }
     if (!makeServer(error)) return false;
-
-    // Every method and path reaches the router, which alone decides 404, 405 and 400; with a web
-    // root, the paths the router does not know are files instead.
-    const httplib::Server::Handler handler =
-        [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); };
-    _server->Get(".*", handler);
-    _server->Post(".*", handler);
-    _server->Put(".*", handler);
-    _server->Patch(".*", handler);
-    _server->Delete(".*", handler);
-    _server->Options(".*", handler);
-    _server->set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
-        answerRejected(request, response);
-    });
-    _server->set_exception_handler(
-        [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-            Reply reply = refusal(500, ApiStatus::API_NOTICE, "The service could not complete the request.",
-                                  "internal error");
-            response.status = reply.httpStatus;
-            response.set_content(envelopeText(reply), kJson);
-            logRequest(request.method, RequestRouter::loggablePath(request.target), reply,
-                       request.remote_addr, 0);
-        });
-    _server->set_payload_max_length(kMaxBodyBytes);
-    // What the answers announce; the connection loop closes idle connections itself.
-    _server->set_keep_alive_timeout(std::max<time_t>(
-        1, std::chrono::duration_cast<std::chrono::seconds>(_config.connections.idleTime).count()));
-    _server->set_keep_alive_max_count(ConnectionLoop::kRequestsPerConnection);
-
-    _port = _config.port == 0
-                ? _server->bind_to_any_port(_config.bindAddress)
-                : (_server->bind_to_port(_config.bindAddress, _config.port) ? _config.port : -1);
-    if (_port <= 0 || !_server->deepenBacklog(kListenBacklog)) {
-        error = "cannot listen on " + _config.bindAddress + " port " + std::to_string(_config.port);
-        _server.reset();
-        _connections.reset();
-        return false;
-    }
-    _listenEnded = false;
-    _thread = std::thread([this] {
-        _server->listen_after_bind();
-        _listenEnded = true;
-    });
-    // The HTTP layer's stop does nothing until its accept loop runs: a stop right after this start
-    // would leave the thread in accept and its join hanging for ever.
-    while (!_server->is_running() && !_listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Json::Value fields;
     fields["url"] = baseUrl();
     fields["database"] = _store->shownName();
@@ -208,73 +165,73 @@ void WebService::stop() {
     if (!_server) return;
     if (_store) _store->interrupt();  // requests waiting on the database end now, with 503
     _server->stop();
-    if (_thread.joinable()) _thread.join();
-    _connections->stop();
-    _connections.reset();
     _server.reset();
     _log.write(LogLevel::INFO, "stopped");
 }
 
-bool WebService::answerOn(ClientConnection& connection, bool lastRequest) {
-    const ConnectionLimits& limits = _config.connections;
-    ConnectionStream stream(connection, std::chrono::steady_clock::now() + limits.bodyTime,
-                            limits.writeStallTime);
-    const bool open = _server->answer(stream, lastRequest);
-    return open && !stream.failed();
+// Every method and path reaches the router, which alone decides 404, 405 and 400; with a web
+// root, the paths the router does not know are files instead.
+HttpAnswer WebService::serve(const HttpRequest& request) {
+    try {
+        if (_files && !RequestRouter::knowsPath(request.target)) return serveFile(request);
+        return serveApi(request);
+    } catch (const std::exception&) {
+        const Reply reply = refusal(500, ApiStatus::API_NOTICE, "The service could not complete the request.",
+                                    "internal error");
+        logRequest(request.method, RequestRouter::loggablePath(request.target), reply, request.remoteAddress,
+                   0);
+        return envelopeAnswer(reply);
+    }
 }
 
-void WebService::serve(const httplib::Request& request, httplib::Response& response) {
-    if (_files && !RequestRouter::knowsPath(request.target)) return serveFile(request, response);
+HttpAnswer WebService::serveApi(const HttpRequest& request) {
     const auto started = std::chrono::steady_clock::now();
-    const Reply reply = _router->handle(request.method, request.target, request.body.size());
-    response.status = reply.httpStatus;
-    if (reply.httpStatus == 405) response.set_header("Allow", "GET");
-    if (reply.httpStatus == 503) response.set_header("Retry-After", kRetryAfterSeconds);
-    response.set_content(envelopeText(reply), kJson);
-    logRequest(request.method, RequestRouter::loggablePath(request.target), reply, request.remote_addr,
+    const Reply reply = _router->handle(request.method, request.target, request.bodyBytes);
+    HttpAnswer answer = envelopeAnswer(reply);
+    if (reply.httpStatus == 405) answer.headers.emplace_back("Allow", "GET");
+    logRequest(request.method, RequestRouter::loggablePath(request.target), reply, request.remoteAddress,
                millisecondsSince(started));
+    return answer;
 }
 
-void WebService::serveFile(const httplib::Request& request, httplib::Response& response) {
+HttpAnswer WebService::serveFile(const HttpRequest& request) {
     const auto started = std::chrono::steady_clock::now();
-    const StaticReply reply = _files->answer(staticRequestOf(request));
-    // The HTTP layer applies the ranges it read to whatever is answered, so one not worth serving
-    // is dropped from its request (an object of its own, const only in this handler's view).
-    if (!reply.rangeServed) const_cast<httplib::Request&>(request).ranges.clear();
-    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-    if (reply.file && reply.file->size() > 0) {
-        // The status is left to the HTTP layer, which makes it 206 for a range kept above; to
-        // HEAD it sends the length and no bytes.
-        response.set_content_provider(static_cast<size_t>(reply.file->size()), reply.contentType,
-                                      fileChunks(reply.file));
+    const StaticRequest asked = staticRequestOf(request);
+    const StaticReply reply = _files->answer(asked);
+    HttpAnswer answer;
+    answer.status = reply.httpStatus;
+    answer.headers = reply.headers;
+    if (!reply.contentType.empty()) answer.headers.emplace_back("Content-Type", reply.contentType);
+    if (reply.file) {
+        answer.headers.emplace_back("Accept-Ranges", "bytes");
+        answer.file = reply.file;
+        answer.fileLength = reply.file->size();
+        if (reply.rangeServed) {
+            const auto [first, last] = byteSpanOf(asked.ranges.front(), reply.file->size());
+            answer.status = 206;
+            answer.fileOffset = first;
+            answer.fileLength = last - first + 1;
+            answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" +
+                                                             std::to_string(last) + "/" +
+                                                             std::to_string(reply.file->size()));
+        }
     } else {
-        response.status = reply.httpStatus;
-        if (reply.file || !reply.body.empty()) response.set_content(reply.body, reply.contentType);
+        answer.body = reply.body;
     }
-    const int status = reply.rangeServed ? 206 : reply.httpStatus;
-    const Reply logged =
-        refusal(status, status >= 400 ? ApiStatus::API_REFUSED : ApiStatus::API_OK, "", reply.reason);
-    logRequest(request.method, loggableFilePath(request.target), logged, request.remote_addr,
+    const Reply logged = refusal(
+        answer.status, answer.status >= 400 ? ApiStatus::API_REFUSED : ApiStatus::API_OK, "", reply.reason);
+    logRequest(request.method, loggableFilePath(request.target), logged, request.remoteAddress,
                millisecondsSince(started));
+    return answer;
 }
 
-// Requests the HTTP layer refused before any handler (a bad request line, a body or target too
-// large) get the envelope too, as one 400.
-void WebService::answerRejected(const httplib::Request& request, httplib::Response& response) {
-    if (!response.body.empty()) return;  // a handler's own answer
-    const int layerStatus = response.status;
-    Reply reply = refusal(400, ApiStatus::API_REFUSED,
-                          layerStatus == 413 || layerStatus == 414 || layerStatus == 431
-                              ? "Bad request: the request is too large."
-                              : "Bad request: the request could not be read.",
-                          "rejected by the HTTP layer with " + std::to_string(layerStatus));
-    if (layerStatus >= 500) {
-        reply = refusal(layerStatus, ApiStatus::API_NOTICE, "The service could not complete the request.",
-                        "HTTP layer error " + std::to_string(layerStatus));
-    }
-    response.status = reply.httpStatus;
-    response.set_content(envelopeText(reply), kJson);
-    logRequest(request.method, RequestRouter::loggablePath(request.target), reply, request.remote_addr, 0);
+// Requests the engine refused before any handler get the envelope too.
+HttpAnswer WebService::answerRefused(const RefusedRequest& request) {
+    const Reply reply = refusalReply(request.status);
+    HttpAnswer answer = envelopeAnswer(reply);
+    if (reply.httpStatus == 405) answer.headers.emplace_back("Allow", "GET, HEAD");
+    logRequest(request.method, RequestRouter::loggablePath(request.target), reply, request.remoteAddress, 0);
+    return answer;
 }
 
 void WebService::logRequest(const std::string& method, const std::string& path, const Reply& reply,
