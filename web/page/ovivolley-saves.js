@@ -1,76 +1,124 @@
 // The saves' folder, kept in IndexedDB. Every change the game makes in it (a balance, a record, a
-// setting) is written there before the game's next frame: the game holds its frames meanwhile,
-// so a reload or a closed tab at any moment loses nothing that the game went on from.
+// setting) is sent to IndexedDB the moment the game's write is complete, and the game's frames
+// wait until it is committed: a reload or a closed tab at any moment loses nothing that the
+// game went on from.
 window.OvivolleySaves = (function () {
   "use strict";
 
   var FOLDER = "/saves";
 
   function inFolder(path) {
-    return typeof path === "string" && (path === FOLDER || path.indexOf(FOLDER + "/") === 0);
+    return typeof path === "string" && path.indexOf(FOLDER + "/") === 0;
   }
 
   // onFailure(error) when IndexedDB cannot be read or written; onWritten() when it can again.
   function create(module, onFailure, onWritten) {
-    var loaded = false;   // changes before that come from IndexedDB itself
-    var closed = false;   // handed over to another tab: nothing more is written
-    var dirty = false;
-    var writing = false;
+    var FS = module.FS;
+    var IDBFS = module.IDBFS;
+    var loaded = false;  // changes before that come from IndexedDB itself
+    var closed = false;  // handed over to another tab: nothing more is written
+    var touched = {};    // paths changed and not yet sent
+    var touchedCount = 0;
+    var pending = 0;     // transactions sent and not yet committed
     var settledWaiters = [];
 
-    function settle() {
+    function settleIfDone() {
+      if (touchedCount > 0 || pending > 0) return;
       var waiters = settledWaiters;
       settledWaiters = [];
       waiters.forEach(function (resolve) { resolve(); });
     }
 
-    function write() {
-      if (writing || !dirty) return;
-      dirty = false;
-      writing = true;
-      module.FS.syncfs(false, function (error) {
-        writing = false;
-        if (error) onFailure(error);
-        else onWritten();
-        if (dirty && !closed) write();
-        else settle();
+    function finished(error) {
+      pending -= 1;
+      if (error) onFailure(error);
+      else onWritten();
+      settleIfDone();
+    }
+
+    // Each touched path as it is now: its entry where it exists, a deletion where it does not
+    // (a save's temporary file, renamed away), in one transaction committed at once.
+    function send() {
+      var paths = Object.keys(touched);
+      touched = {};
+      touchedCount = 0;
+      if (paths.length === 0) return;
+      pending += 1;
+      IDBFS.getDB(FOLDER, function (error, db) {  // at once: the mount opened it
+        if (error) return finished(error);
+        var transaction;
+        try {
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+          var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+          // Folders before what is in them.
+          paths.sort().forEach(function (path) {
+            IDBFS.loadLocalEntry(path, function (missing, entry) {
+              if (missing) store.delete(path);
+              else store.put(entry, path);
+            });
+          });
+        } catch (e) {
+          return finished(e);
+        }
+        transaction.oncomplete = function () { finished(null); };
+        transaction.onabort = function () { finished(transaction.error || "the transaction was aborted"); };
+        // Sent now rather than when this task ends, so that it is on its way before a reload.
+        if (transaction.commit) transaction.commit();
       });
     }
 
-    // The game's writes of one frame are written together, once that frame has run.
-    function changed(path) {
-      if (!loaded || closed || !inFolder(path) || dirty) return;
-      dirty = true;
-      Promise.resolve().then(write);
+    // A whole-folder pass, for what a path-by-path write cannot follow (a folder renamed).
+    function syncAll() {
+      pending += 1;
+      FS.syncfs(false, finished);
     }
 
-    // Every call that changes a file or folder goes through FS by name, these included.
-    function watch(FS) {
-      function after(name, pathOf) {
+    function touch(path) {
+      if (!loaded || closed || !inFolder(path)) return false;
+      if (!touched[path]) {
+        touched[path] = true;
+        touchedCount += 1;
+        if (touchedCount === 1) Promise.resolve().then(send);
+      }
+      return true;
+    }
+
+    // Every call that changes a file or folder goes through FS by name, these included. A rename
+    // or a deletion completes a save: it is sent at once; other writes once the frame has run.
+    function watch() {
+      function after(name, onCall) {
         var original = FS[name];
         FS[name] = function () {
           var result = original.apply(FS, arguments);
-          changed(pathOf.apply(null, arguments));
+          onCall.apply(null, arguments);
           return result;
         };
       }
-      var first = function (path) { return path; };
-      after("write", function (stream) { return stream && stream.path; });
-      after("mknod", first);
-      after("unlink", first);
-      after("rmdir", first);
-      after("chmod", first);
-      // A file renamed out of the folder is a change in it too.
-      after("rename", function (from, to) { return inFolder(from) ? from : to; });
+      after("write", function (stream) { touch(stream && stream.path); });
+      after("mknod", touch);
+      after("chmod", touch);
+      after("unlink", function (path) { if (touch(path)) send(); });
+      after("rmdir", function (path) { if (touch(path)) send(); });
+      after("rename", function (from, to) {
+        var a = touch(from);
+        var b = touch(to);
+        if (!a && !b) return;
+        if (b && FS.isDir(FS.stat(to).mode)) {
+          touched = {};
+          touchedCount = 0;
+          syncAll();
+          return;
+        }
+        send();
+      });
     }
 
     return {
       // In preRun: the folder as IndexedDB holds it, before the game reads it.
       mount: function () {
-        var FS = module.FS;
         FS.mkdir(FOLDER);
-        FS.mount(module.IDBFS, {}, FOLDER);
-        watch(FS);
+        FS.mount(IDBFS, {}, FOLDER);
+        watch();
         module.addRunDependency("saves");
         FS.syncfs(true, function (error) {
           if (error) onFailure(error);
@@ -79,12 +127,13 @@ window.OvivolleySaves = (function () {
         });
       },
       // The game's frames wait while a change is not yet in IndexedDB.
-      holdsFrames: function () { return dirty || writing; },
+      holdsFrames: function () { return touchedCount > 0 || pending > 0; },
       // Resolves once every change made so far is in IndexedDB; nothing after that is written.
       close: function () {
+        send();
         return new Promise(function (resolve) {
-          if (!dirty && !writing) resolve();
-          else settledWaiters.push(resolve);
+          settledWaiters.push(resolve);
+          settleIfDone();
         }).then(function () { closed = true; });
       },
     };
