@@ -161,7 +161,17 @@
     var Module = {
       canvas: canvas,
       arguments: [],
-      wasmBinary: have["ovivolley.wasm"],
+      // From the bytes already here and checked, which are then let go.
+      instantiateWasm: function (imports, receive) {
+        var bytes = have["ovivolley.wasm"];
+        have["ovivolley.wasm"] = null;
+        WebAssembly.instantiate(bytes, imports).then(function (result) {
+          receive(result.instance, result.module);
+        }, function (error) {
+          showPanel("This browser cannot run the game's code: " + error + ".", "Reload", function () { location.reload(); });
+        });
+        return {};
+      },
       // The resource pack, already here and checked; handed over once.
       getPreloadedPackage: function () {
         var pack = have["ovivolley.data"];
