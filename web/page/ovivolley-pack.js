@@ -1,6 +1,6 @@
-// The game's big parts (its WebAssembly and its resource pack), downloaded by the page itself and
-// checked against the size and SHA-256 that the build wrote into the page: a part cut short or
-// damaged on the way is caught before the game starts, instead of a game with pictures missing.
+// The game's parts (its script, its WebAssembly and its resource pack), downloaded by the page
+// itself and checked against the size and SHA-256 that the build wrote into the page: a part cut
+// short or damaged on the way is caught before the game starts, not seen as missing pictures.
 window.OvivolleyPack = (function () {
   "use strict";
 
@@ -38,8 +38,9 @@ window.OvivolleyPack = (function () {
 
   // One part into a buffer of the size it must have; onBytes(count) as they arrive.
   function download(name, part, fresh, onBytes) {
-    // A retry asks the service again rather than a cache that may hold the damaged copy.
-    return fetch(name, { credentials: "same-origin", cache: fresh ? "reload" : "default" })
+    // A copy the browser keeps is checked with the service first, as it may be of an earlier
+    // build than this page; a retry downloads it again, in case the copy kept is the damaged one.
+    return fetch(name, { credentials: "same-origin", cache: fresh ? "reload" : "no-cache" })
       .catch(function () { throw new PackError(name, "could not be downloaded: no connection to the service"); })
       .then(function (response) {
         if (!response.ok) throw new PackError(name, "could not be downloaded: the service answered " + response.status);

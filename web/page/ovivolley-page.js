@@ -122,7 +122,6 @@
   }
 
   var have = {};  // the parts downloaded and checked so far
-  var bigParts = { "ovivolley.wasm": parts["ovivolley.wasm"], "ovivolley.data": parts["ovivolley.data"] };
 
   function packFailed(part, why, retry) {
     showPanel(PART_NAMES[part] + " (" + part + ") " + why + ". Check the connection and try again.", "Try again", retry);
@@ -131,30 +130,31 @@
   function download(fresh) {
     if (game.stopped) return;
     showLoading("Downloading…");
-    window.OvivolleyPack.fetchMissing(bigParts, have, fresh, function (fraction) {
+    window.OvivolleyPack.fetchMissing(parts, have, fresh, function (fraction) {
       progress.style.width = Math.min(100, 100 * fraction) + "%";
     }).then(function (failure) {
       if (game.stopped) return;
       if (failure) packFailed(failure.part, failure.message, function () { download(true); });
-      else startGame(fresh);
+      else startGame();
     });
   }
 
-  // The script goes in once; the browser checks it against its digest.
-  function startGame(fresh) {
+  // The script, just downloaded and checked, comes from the browser's cache, and the browser
+  // checks it against its digest too.
+  function startGame() {
     showLoading("Starting…");
-    var load = fresh ? fetch("ovivolley.js", { cache: "reload" }).catch(function () {}) : Promise.resolve();
-    load.then(function () {
-      var script = document.createElement("script");
-      script.src = "ovivolley.js";
-      script.integrity = window.OvivolleyPack.integrity(parts["ovivolley.js"].sha256);
-      script.onerror = function () {
-        script.remove();
-        packFailed("ovivolley.js", "could not be downloaded or arrived damaged", function () { startGame(true); });
-      };
-      window.Module = makeModule();
-      document.body.appendChild(script);
-    });
+    var script = document.createElement("script");
+    script.src = "ovivolley.js";
+    script.integrity = window.OvivolleyPack.integrity(parts["ovivolley.js"].sha256);
+    script.onerror = function () {
+      script.remove();
+      packFailed("ovivolley.js", "could not be downloaded or arrived damaged", function () {
+        have["ovivolley.js"] = null;
+        download(true);
+      });
+    };
+    window.Module = makeModule();
+    document.body.appendChild(script);
   }
 
   function makeModule() {
@@ -188,6 +188,7 @@
         game.started = true;
         saves = window.OvivolleySaves.create(Module, savesFailed, function () { notice.hidden = true; });
         saves.mount();
+        if (game.stopped) saves.close();  // handed over while the script came in
       }],
       onRuntimeInitialized: function () {
         loading.hidden = true;
