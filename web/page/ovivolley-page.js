@@ -77,7 +77,8 @@
     return;
   }
 
-  var game = { started: false, running: false, stopped: false };
+  var game = { running: false, stopped: false };
+  var awaitingHandOver = false;  // "Play here" was pressed and the other tab has not let go yet
   var saves;
 
   function savesFailed(error) {
@@ -107,6 +108,7 @@
   if (!tab.guarded) console.warn("tabs: this browser has no Web Locks; two tabs of the game would overwrite each other's saves");
 
   function askToHandOver() {
+    awaitingHandOver = true;
     document.getElementById("action").disabled = true;
     document.getElementById("reason").textContent = "Waiting for the other tab to save and stop…";
     if (!tab.askToHandOver()) {
@@ -114,7 +116,7 @@
       return;
     }
     setTimeout(function () {
-      if (game.started || panel.hidden) return;
+      if (!awaitingHandOver) return;
       document.getElementById("reason").textContent =
         "The other tab does not answer (it may be busy or asleep). Closing it starts the game here.";
       document.getElementById("action").disabled = false;
@@ -185,7 +187,6 @@
       // The game asks before each frame.
       holdFrames: function () { return game.stopped || saves.holdsFrames(); },
       preRun: [function () {
-        game.started = true;
         saves = window.OvivolleySaves.create(Module, savesFailed, function () { notice.hidden = true; });
         saves.mount();
         if (game.stopped) saves.close();  // handed over while the script came in
@@ -208,7 +209,10 @@
 
   var takeOverAtStart = sessionStorage.getItem(TAKE_OVER_AT_START) === "1";
   sessionStorage.removeItem(TAKE_OVER_AT_START);
-  tab.claim(function () { download(false); }).then(function (held) {
+  tab.claim(function () {
+    awaitingHandOver = false;
+    download(false);
+  }).then(function (held) {
     if (held) {
       download(false);
       return;
