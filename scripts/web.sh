@@ -42,11 +42,21 @@ cmake --build build/web -j "$(nproc)"
 site=build/web-root
 staging=$(mktemp -d build/web-root.XXXXXX)
 out=build/web/web
-cp "$out/index.html" "$out/ovivolley-page.js" "$out/ovivolley-page.css" \
-   "$out/ovivolley.js" "$out/ovivolley.wasm" "$out/ovivolley.data" "$staging/"
+page_scripts=(ovivolley-page.js ovivolley-tab.js ovivolley-pack.js ovivolley-saves.js)
+parts=(ovivolley.js ovivolley.wasm ovivolley.data)
+for file in index.html ovivolley-page.css "${page_scripts[@]}" "${parts[@]}"; do
+  cp "$out/$file" "$staging/"
+done
+# The page checks each part it downloads against the size and digest written into it here.
+list=""
+for file in "${parts[@]}"; do
+  list+="${list:+, }\"$file\": {\"size\": $(stat -c %s "$staging/$file"), \"sha256\": \"$(sha256sum "$staging/$file" | cut -d' ' -f1)\"}"
+done
+sed -i "s|@PACK_PARTS@|{$list}|" "$staging/index.html"
+grep -q '"ovivolley.data": {"size"' "$staging/index.html" || { echo "web.sh: the page did not take its parts' list" >&2; exit 1; }
 # The program's icon stands for it in the browser's tab.
 cp "$native/resources/icons/ovivolley-192.png" "$staging/icon.png"
-for file in ovivolley.js ovivolley.wasm ovivolley.data ovivolley-page.js; do
+for file in "${parts[@]}" "${page_scripts[@]}"; do
   gzip -9 -n -k "$staging/$file"
 done
 chmod 755 "$staging"

@@ -1,6 +1,6 @@
 // The browser edition: the same game on SDL for the web. The page (page/ovivolley-page.js) has
 // mounted the saves' folder from IndexedDB and loaded the resource pack before this runs; it
-// calls the exported functions below.
+// calls the exported functions below, and holds frames while a save is being written.
 #include <emscripten.h>
 
 #include <json/writer.h>
@@ -13,6 +13,7 @@
 #include "desktop/driver/StateDump.h"
 #include "desktop/driver/TouchMapping.h"
 #include "desktop/host/DesktopHost.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -58,7 +59,14 @@ struct Game {
 
 Game* g_game = nullptr;
 
-void runFrame() { g_game->app.runDueFrames(); }
+// The page holds the game while a change in the saves is not yet in IndexedDB, and for good
+// once another tab has taken over.
+EM_JS(int, pageHoldsFrames, (), { return Module["holdFrames"] && Module["holdFrames"]() ? 1 : 0; });
+
+void runFrame() {
+    if (pageHoldsFrames()) return;
+    g_game->app.runDueFrames();
+}
 
 bool start() {
     engine::FileUtils::shared().setWritablePath(std::string(kSaves) + "/");
@@ -124,6 +132,12 @@ EMSCRIPTEN_KEEPALIVE const double* ovivolley_design_to_page(double x, double y) 
     point[0] = frame.x / ratio;
     point[1] = frame.y / ratio;
     return point;
+}
+
+// Another tab plays from now on: no frame runs and no sound plays here again.
+EMSCRIPTEN_KEEPALIVE void ovivolley_stop() {
+    emscripten_cancel_main_loop();
+    engine::AudioEngine::shared().end();
 }
 
 // Frames drawn and shown so far, for the page's benchmark.

@@ -1,23 +1,25 @@
 // The browser edition end to end: the web service serves the page from a build's web root, a
 // headless Chromium plays it at phone viewports with touch, and the game's own state dump
-// (the driver's JSON, exported to the page) says what happened. Screenshots of every step go to
-// the artefact folder.
+// (the driver's JSON, exported to the page) says what happened. Then what the page guards
+// (page-guards.mjs): a damaged resource pack, and two tabs of one device. Screenshots of every
+// step go to the artefact folder.
 //
 // Usage: node browser-test.mjs --service PATH --web-root DIR --out DIR [--chromium PATH]
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, gridEggs, launchBrowser, option, required, same,
-         showing, startService } from "./browser-support.mjs";
+import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, gridEggs, launchBrowser, option, same, showing,
+         startService } from "./browser-support.mjs";
+import { damagedPackThenTwoTabs } from "./page-guards.mjs";
 
 const VIEWPORTS = [
   { width: 360, height: 640, deviceScaleFactor: 2 },
   { width: 412, height: 915, deviceScaleFactor: 2.625 },
 ];
 
-async function playThrough(browser, url, viewport, shots) {
-  const page = await browser.newPage();
-  const problems = [];
+// A phone's page in `context`, whose console errors and page errors go to `problems`.
+async function openPage(context, viewport, problems) {
+  const page = await context.newPage();
   page.on("console", (message) => {
     // The test lets Chromium resolve no name but 127.0.0.1: the game's promoted-apps icons,
     // which live on another host, fail to load here and nowhere else.
@@ -30,20 +32,45 @@ async function playThrough(browser, url, viewport, shots) {
     viewport: { ...viewport, isMobile: true, hasTouch: true },
     userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36",
   });
+  return page;
+}
+
+const gameRuns = (page) => page.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
+// The menu once the service has answered its daily-bonus request, granted or not.
+const bonusAnswered = (game, what) =>
+  game.waitFor(what, (d) => same(d.scenes, ["MenuScene"]) && d.globals.lastCheckDailyBonus > 0, true);
+
+// With `reloadAtCredit` the page is reloaded the moment the bonus is credited, before anything
+// else happens; otherwise the bonus is seen and closed.
+async function playThrough(context, url, viewport, shots, reloadAtCredit) {
+  const problems = [];
+  const page = await openPage(context, viewport, problems);
   const game = new Game(page, shots);
   const started = Date.now();
   await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
+  await gameRuns(page);
   await game.screenshot("splash");
 
   let dump = await game.waitFor("the menu", (d) => same(d.scenes, ["MenuScene"]), true);
   console.log(`  ${viewport.width}x${viewport.height}: menu after ${Date.now() - started} ms`);
   // A new device's first visit of the day: the service grants the daily bonus.
-  const ok = await game.settled("the daily bonus", (tree) => showing(tree, "Daily Bonus") && buttonHolding(tree, "OK"));
-  await game.screenshot("daily-bonus");
+  if (reloadAtCredit) {
+    await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._ovivolley_state_dump(0))).globals.totalGem > 10,
+                               { polling: "raf", timeout: STEP_TIMEOUT_MS });
+    const gems = (await game.dump()).globals.totalGem;
+    await page.reload({ waitUntil: "load" });
+    await gameRuns(page);
+    dump = await bonusAnswered(game, "the menu after a reload at the bonus");
+    await game.screenshot("reloaded-at-bonus");
+    if (dump.globals.totalGem !== gems) problems.push(`gems after a reload at the bonus: ${dump.globals.totalGem}, credited: ${gems}`);
+    if (showing(dump.tree, "Daily Bonus")) problems.push("the daily bonus was granted again after a reload at the bonus");
+  } else {
+    const ok = await game.settled("the daily bonus", (tree) => showing(tree, "Daily Bonus") && buttonHolding(tree, "OK"));
+    await game.screenshot("daily-bonus");
+    await game.tap(ok);
+    dump = await game.waitFor("the bonus closed", (d) => same(d.popups, []), true);
+  }
   const gems = (await game.dump()).globals.totalGem;
-  await game.tap(ok);
-  dump = await game.waitFor("the bonus closed", (d) => same(d.popups, []), true);
 
   await game.tap(await game.settled("CLASSIC", (tree) => buttonHolding(tree, "CLASSIC")));
   await game.tap(await game.settled("the mode choice", (tree) => showing(tree, "EASY")));
@@ -64,13 +91,10 @@ async function playThrough(browser, url, viewport, shots) {
   dump = await game.waitFor("the shot to land", (d) => !d.play.isFlying && gridEggs(d) !== before);
   await game.screenshot("shot-landed");
 
-  // The saves reach IndexedDB, and a reload finds the same balance and no second bonus.
-  await page.evaluate(() => new Promise((resolve) => FS.syncfs(false, resolve)));
+  // A reload finds the same balance and no second bonus.
   await page.reload({ waitUntil: "load" });
-  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
-  dump = await game.waitFor("the menu after a reload", (d) => same(d.scenes, ["MenuScene"]), true);
-  await new Promise((r) => setTimeout(r, 3000));  // time for a (wrong) second bonus to show
-  dump = await game.dump(true);
+  await gameRuns(page);
+  dump = await bonusAnswered(game, "the menu after a reload");
   await game.screenshot("after-reload");
   if (dump.globals.totalGem !== gems) problems.push(`gems after a reload: ${dump.globals.totalGem}, before: ${gems}`);
   if (showing(dump.tree, "Daily Bonus")) problems.push("the daily bonus was granted twice");
@@ -89,16 +113,23 @@ async function main() {
   const failures = [];
   try {
     browser = await launchBrowser(findChromium(), join(work, "profile"));
-    for (const viewport of VIEWPORTS) {
-      const shots = join(out, `${viewport.width}x${viewport.height}`);
+    // Each run is a new device: a browser context of its own has its own IndexedDB.
+    const runs = VIEWPORTS.map((viewport, index) => ({
+      name: `${viewport.width}x${viewport.height}`,
+      run: (context, shots) => playThrough(context, url + "/", viewport, shots, index === 0),
+    }));
+    runs.push({
+      name: "page-guards",
+      run: (context, shots) => damagedPackThenTwoTabs(context, url + "/", webRoot, (c, problems) => openPage(c, VIEWPORTS[0], problems), shots),
+    });
+    for (const { name, run } of runs) {
+      const shots = join(out, name);
       mkdirSync(shots, { recursive: true });
-      // Each viewport is a new device: a browser context of its own has its own IndexedDB.
       const context = await browser.createBrowserContext();
       try {
-        const problems = await playThrough(context, url + "/", viewport, shots);
-        failures.push(...problems.map((p) => `${viewport.width}x${viewport.height}: ${p}`));
+        failures.push(...(await run(context, shots)).map((p) => `${name}: ${p}`));
       } catch (error) {
-        failures.push(`${viewport.width}x${viewport.height}: ${error.message}`);
+        failures.push(`${name}: ${error.message}`);
       } finally {
         await context.close();
       }
@@ -113,7 +144,7 @@ async function main() {
     console.error(failures.join("\n"));
     process.exit(1);
   }
-  console.log(`browser edition: every step passed at ${VIEWPORTS.map((v) => `${v.width}x${v.height}`).join(" and ")}`);
+  console.log(`browser edition: every step passed at ${VIEWPORTS.map((v) => `${v.width}x${v.height}`).join(" and ")}, and the page's guards`);
 }
 
 main().catch((error) => {

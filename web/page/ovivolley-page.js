@@ -1,19 +1,42 @@
-// The page around the browser edition: checks what the browser can do, shows the download's
-// progress, keeps the saves' folder in IndexedDB, then starts ovivolley.js.
+// The page around the browser edition: checks what the browser can do, makes sure it is the one
+// tab playing (ovivolley-tab.js), downloads and checks the game's parts with their progress
+// shown (ovivolley-pack.js), keeps the saves' folder in IndexedDB (ovivolley-saves.js), then
+// starts ovivolley.js.
 (function () {
   "use strict";
 
-  var SAVES = "/saves";
+  var TAKE_OVER_AT_START = "ovivolley-take-over";  // in sessionStorage: "Play here" reloaded the page
+  var NO_ANSWER_MS = 10000;
+  var PART_NAMES = {
+    "ovivolley.js": "The game's code",
+    "ovivolley.wasm": "The game's code",
+    "ovivolley.data": "The game's pictures and sounds",
+  };
+
   var canvas = document.getElementById("canvas");
   var loading = document.getElementById("loading");
   var progress = document.getElementById("progress");
   var statusLine = document.getElementById("status");
+  var panel = document.getElementById("panel");
+  var notice = document.getElementById("notice");
 
-  function unsupported(reason) {
+  // A message in place of the game, with a button when there is something to do about it.
+  function showPanel(reason, buttonLabel, onClick) {
     loading.hidden = true;
     canvas.hidden = true;
     document.getElementById("reason").textContent = reason;
-    document.getElementById("unsupported").hidden = false;
+    var action = document.getElementById("action");
+    action.hidden = !buttonLabel;
+    action.disabled = false;
+    action.textContent = buttonLabel || "";
+    action.onclick = onClick || null;
+    panel.hidden = false;
+  }
+
+  function showLoading(text) {
+    panel.hidden = true;
+    loading.hidden = false;
+    statusLine.textContent = text;
   }
 
   function hasWebGl() {
@@ -25,80 +48,176 @@
     }
   }
 
+  // The parts' sizes and digests, which scripts/web.sh writes into the page.
+  function packParts() {
+    try {
+      var parts = JSON.parse(document.getElementById("pack-parts").textContent);
+      var complete = Object.keys(PART_NAMES).every(function (name) {
+        return parts[name] && parts[name].size > 0 && /^[0-9a-f]{64}$/.test(parts[name].sha256);
+      });
+      return complete ? parts : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-    unsupported("This browser cannot run WebAssembly, which the game needs. A current browser can.");
+    showPanel("This browser cannot run WebAssembly, which the game needs. A current browser can.");
     return;
   }
   if (!hasWebGl()) {
-    unsupported("This browser has WebGL turned off or missing, which the game needs to draw. " +
-                "Turning on hardware acceleration in the browser's settings may help.");
+    showPanel("This browser has WebGL turned off or missing, which the game needs to draw. " +
+              "Turning on hardware acceleration in the browser's settings may help.");
+    return;
+  }
+  var parts = packParts();
+  if (!parts) {
+    showPanel("This copy of the game's page lacks the list of its parts (scripts/web.sh writes it), " +
+              "so what it downloads cannot be checked.");
     return;
   }
 
+  var game = { running: false, stopped: false };
+  var awaitingHandOver = false;  // "Play here" was pressed and the other tab has not let go yet
+  var saves;
 
-  // Saves written since the last look go to IndexedDB once a second, and at once when the page
-  // is hidden, as a phone's application is when its player leaves.
-  var syncing = false;
-  var wantSync = false;
-  function persist() {
-    if (!window.Module.saveFolderReady) return;
-    if (syncing) {
-      wantSync = true;
+  function savesFailed(error) {
+    console.warn("saves: IndexedDB failed: " + error);
+    notice.textContent = "This browser does not keep the game's progress right now (its storage refused): " +
+                         "what changes from here on is lost when the tab closes.";
+    notice.hidden = false;
+  }
+
+  // Stops for good: no frame runs, no sound plays and nothing more is saved.
+  function stopGame() {
+    game.stopped = true;
+    if (game.running) window.Module._ovivolley_stop();
+    return saves ? saves.close() : Promise.resolve();
+  }
+
+  function takenOver() {
+    notice.hidden = true;
+    showPanel("The game was taken over by another tab, where it goes on with everything saved here.",
+              "Play here", function () {
+                sessionStorage.setItem(TAKE_OVER_AT_START, "1");
+                location.reload();
+              });
+  }
+
+  var tab = window.OvivolleyTab.create(stopGame, takenOver);
+  if (!tab.guarded) console.warn("tabs: this browser has no Web Locks; two tabs of the game would overwrite each other's saves");
+
+  function askToHandOver() {
+    awaitingHandOver = true;
+    document.getElementById("action").disabled = true;
+    document.getElementById("reason").textContent = "Waiting for the other tab to save and stop…";
+    if (!tab.askToHandOver()) {
+      document.getElementById("reason").textContent = "This browser cannot ask the other tab: closing it starts the game here.";
       return;
     }
-    syncing = true;
-    FS.syncfs(false, function (error) {
-      syncing = false;
-      if (error) console.warn("saves: cannot write to IndexedDB: " + error);
-      if (wantSync) {
-        wantSync = false;
-        persist();
-      }
+    setTimeout(function () {
+      if (!awaitingHandOver) return;
+      document.getElementById("reason").textContent =
+        "The other tab does not answer (it may be busy or asleep). Closing it starts the game here.";
+      document.getElementById("action").disabled = false;
+    }, NO_ANSWER_MS);
+  }
+
+  var have = {};  // the parts downloaded and checked so far
+
+  function packFailed(part, why, retry) {
+    showPanel(PART_NAMES[part] + " (" + part + ") " + why + ". Check the connection and try again.", "Try again", retry);
+  }
+
+  function download(fresh) {
+    if (game.stopped) return;
+    showLoading("Downloading…");
+    window.OvivolleyPack.fetchMissing(parts, have, fresh, function (fraction) {
+      progress.style.width = Math.min(100, 100 * fraction) + "%";
+    }).then(function (failure) {
+      if (game.stopped) return;
+      if (failure) packFailed(failure.part, failure.message, function () { download(true); });
+      else startGame();
     });
   }
 
-  var Module = {
-    canvas: canvas,
-    arguments: [],
-    print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
-    setStatus: function (text) {
-      // "Downloading data... (loaded/total)" while the resource pack comes in.
-      var parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-      if (parts) progress.style.width = Math.min(100, (100 * parts[1]) / parts[2]) + "%";
-      if (text) statusLine.textContent = text.replace(/\s*\(.*\)$/, "").replace(/[.…]*$/, "…");
-    },
-    monitorRunDependencies: function (left) {
-      if (left === 0) statusLine.textContent = "Starting…";
-    },
-    preRun: [function () {
-      FS.mkdir(SAVES);
-      FS.mount(IDBFS, {}, SAVES);
-      addRunDependency("saves");
-      FS.syncfs(true, function (error) {
-        if (error) console.warn("saves: cannot read IndexedDB, starting without them: " + error);
-        window.Module.saveFolderReady = true;
-        removeRunDependency("saves");
+  // The script, just downloaded and checked, comes from the browser's cache, and the browser
+  // checks it against its digest too.
+  function startGame() {
+    showLoading("Starting…");
+    var script = document.createElement("script");
+    script.src = "ovivolley.js";
+    script.integrity = window.OvivolleyPack.integrity(parts["ovivolley.js"].sha256);
+    script.onerror = function () {
+      script.remove();
+      packFailed("ovivolley.js", "could not be downloaded or arrived damaged", function () {
+        have["ovivolley.js"] = null;
+        download(true);
       });
-    }],
-    onRuntimeInitialized: function () {
-      loading.hidden = true;
-      canvas.focus();
-      setInterval(persist, 1000);
-    },
-    onAbort: function (what) {
-      unsupported("The game stopped: " + what + ". Reloading the page starts it again.");
-    },
-  };
-  window.Module = Module;
+    };
+    window.Module = makeModule();
+    document.body.appendChild(script);
+  }
 
-  document.addEventListener("visibilitychange", function () {
-    if (document.visibilityState === "hidden") persist();
+  function makeModule() {
+    var Module = {
+      canvas: canvas,
+      arguments: [],
+      // From the bytes already here and checked, which are then let go.
+      instantiateWasm: function (imports, receive) {
+        var bytes = have["ovivolley.wasm"];
+        have["ovivolley.wasm"] = null;
+        WebAssembly.instantiate(bytes, imports).then(function (result) {
+          receive(result.instance, result.module);
+        }, function (error) {
+          showPanel("This browser cannot run the game's code: " + error + ".", "Reload", function () { location.reload(); });
+        });
+        return {};
+      },
+      // The resource pack, already here and checked; handed over once.
+      getPreloadedPackage: function () {
+        var pack = have["ovivolley.data"];
+        have["ovivolley.data"] = null;
+        return pack;
+      },
+      locateFile: function (path) { return path; },
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.warn(text); },
+      setStatus: function () {},
+      // The game asks before each frame.
+      holdFrames: function () { return game.stopped || saves.holdsFrames(); },
+      preRun: [function () {
+        saves = window.OvivolleySaves.create(Module, savesFailed, function () { notice.hidden = true; });
+        saves.mount();
+        if (game.stopped) saves.close();  // handed over while the script came in
+      }],
+      onRuntimeInitialized: function () {
+        loading.hidden = true;
+        canvas.focus();
+      },
+      postRun: [function () {
+        game.running = true;
+        if (game.stopped) Module._ovivolley_stop();  // handed over while it started
+      }],
+      onAbort: function (what) {
+        showPanel("The game stopped: " + what + ". Reloading the page starts it again.", "Reload",
+                  function () { location.reload(); });
+      },
+    };
+    return Module;
+  }
+
+  var takeOverAtStart = sessionStorage.getItem(TAKE_OVER_AT_START) === "1";
+  sessionStorage.removeItem(TAKE_OVER_AT_START);
+  tab.claim(function () {
+    awaitingHandOver = false;
+    download(false);
+  }).then(function (held) {
+    if (held) {
+      download(false);
+      return;
+    }
+    showPanel("The game is open in another tab.", "Play here", askToHandOver);
+    if (takeOverAtStart) askToHandOver();
   });
-  window.addEventListener("pagehide", persist);
-
-  var script = document.createElement("script");
-  script.src = "ovivolley.js";
-  script.onerror = function () { unsupported("The game could not be downloaded. Check the connection and reload."); };
-  document.body.appendChild(script);
 })();
