@@ -21,6 +21,9 @@ void showToast(const std::string& text, float seconds) {
     if (!label) return;
     label->setName(kToastName);
     label->setAnchorPoint({0.5f, 0.5f});
+    // A notice longer than the screen is wide wraps inside it, panel and all.
+    label->setMaxLineWidth(overlay::visibleSize().width - 4 * kMargin);
+    label->setHorizontalAlignment(engine::TextHAlignment::CENTER);
     const engine::Size textSize = label->getContentSize();
     const engine::Size boxSize{textSize.width + 2 * kMargin, textSize.height + 2 * kMargin};
     engine::Node* backdrop =

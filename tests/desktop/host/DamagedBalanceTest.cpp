@@ -3,6 +3,7 @@
 
 #include "HostTestSupport.h"
 #include "desktop/host/LostBalanceNotice.h"
+#include "desktop/host/Overlay.h"
 #include "desktop/host/SavedBalance.h"
 #include "desktop/host/Toast.h"
 #include "engine/label/Label.h"
@@ -120,7 +121,17 @@ TEST_F(DamagedBalance, WithoutANewSceneTheNoticeShowsAfterAWhile) {
     runFrames(static_cast<int>(LostBalanceNotice::kLongestWait * 60) - 5);
     EXPECT_FALSE(noticeShown());
     runFrames(10);
-    EXPECT_TRUE(noticeShown());
+    ASSERT_TRUE(noticeShown());
+    // Wider than the screen in one line, it wraps: the panel and its text fit the screen's width.
+    const engine::Node* toast = director().getRunningScene()->getChildByName(kToastName);
+    const engine::Node* panel = toast->getChildren().empty() ? nullptr : toast->getChildren().front();
+    ASSERT_NE(panel, nullptr);
+    const float left = toast->convertToWorldSpace(panel->getPosition()).x;
+    const float right =
+        toast->convertToWorldSpace({panel->getPosition().x + panel->getContentSize().width, 0}).x;
+    const float visibleLeft = overlay::visibleCentre().x - overlay::visibleSize().width / 2;
+    EXPECT_GE(left, visibleLeft);
+    EXPECT_LE(right, visibleLeft + overlay::visibleSize().width);
 }
 
 TEST_F(DamagedBalance, NothingSavedYetIsNoDamage) {
