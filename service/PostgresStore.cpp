@@ -38,6 +38,14 @@ const char* const kRecordDevice =
     " first_time_zone_minutes = coalesce(d.first_time_zone_minutes, excluded.first_time_zone_minutes)"
     " RETURNING first_time_zone_minutes";
 
+// The outer select reads the snapshot from before the insert, so the two parts never both answer.
+const char* const kGrant =
+    "WITH inserted AS (INSERT INTO daily_bonus_grants (device_id, local_day, reward, granted_at, claim_id)"
+    " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (device_id, local_day) DO NOTHING RETURNING reward)"
+    " SELECT reward FROM inserted"
+    " UNION ALL SELECT reward FROM daily_bonus_grants"
+    " WHERE device_id = $1 AND local_day = $2 AND claim_id = $5 AND NOT EXISTS (SELECT 1 FROM inserted)";
+
 bool stateIn(const std::string& state, std::initializer_list<const char*> prefixes) {
     for (const char* prefix : prefixes) {
         if (state.rfind(prefix, 0) == 0) return true;
@@ -185,24 +193,14 @@ std::optional<int> PostgresStore::grantDailyBonus(const DeviceReport& device, co
         }
         const std::string day = grantDay(now, firstZone);
         // The whole grant in one statement (its own transaction): of any number racing for the
-        // key, one inserts.
-        const auto inserted = connection.execute(
-            "INSERT INTO daily_bonus_grants (device_id, local_day, reward, granted_at, claim_id)"
-            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (device_id, local_day) DO NOTHING",
-            {device.deviceId, day, static_cast<int64_t>(reward), static_cast<int64_t>(now), key});
-        if (!inserted) {
+        // key, one inserts. Its row answers the reward; else the day's grant does when it holds
+        // this claim (a retry whose answer was lost), in the same round trip; else nothing.
+        const auto grant = connection.query(kGrant, {device.deviceId, day, static_cast<int64_t>(reward),
+                                                     static_cast<int64_t>(now), key});
+        if (!grant) {
             if (connection.lost()) outcomeUnknown = true;
             return false;
         }
-        if (*inserted == 1) {
-            answered = reward;
-            return true;
-        }
-        // The day's grant exists: this claim's own (its answer was lost) or another's.
-        const auto grant = connection.query(
-            "SELECT reward FROM daily_bonus_grants WHERE device_id = $1 AND local_day = $2 AND claim_id = $3",
-            {device.deviceId, day, key});
-        if (!grant) return false;
         answered = grant->empty() ? 0 : static_cast<int>(asInteger(grant->front().front()));
         return true;
     });

@@ -66,7 +66,7 @@ TEST_F(PostgresWire, AGrantWhoseAnswerWasCutIsFoundAndAnswered) {
     RequestRouter router(settings, *store, [] { return std::time_t{1000}; });
     for (const char* claim : {"", "a-claim-of-the-game"}) {
         const std::string device = std::string("cut-") + (*claim ? "claimed" : "unclaimed");
-        _proxy.cutAt("INSERT 0 1", 1);  // after the device's record: the grant's own
+        _proxy.cutAt("SELECT 1");  // the grant's answer (the device's record answers INSERT 0 1)
         const Reply answered = router.handle(
             "GET", servicetest::dailyBonusTarget(device, 0) + (*claim ? std::string("&claim=") + claim : ""),
             0);
