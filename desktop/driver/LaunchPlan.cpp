@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <set>
 
-#include "desktop/driver/PrintableText.h"
 #include "desktop/driver/ProgramSettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 
 namespace driver {
 namespace {
 
 int badInput(const std::string& message) {
-    std::fprintf(stderr, "ovivolley: %s\n", printable(message).c_str());
+    std::fprintf(stderr, "ovivolley: %s\n", engine::printable(message).c_str());
     return EXIT_BAD_INPUT;
 }
 
@@ -64,7 +64,7 @@ int prepareLaunch(int argc, char** argv, const std::string& builtInResources, La
     }
     // Only now: the file may set the level its own warnings are shown at.
     engine::setLogLevel(*engine::parseLogLevel(plan.options.logLevel));
-    for (const std::string& warning : settingsWarnings) engine::log("%s", printable(warning).c_str());
+    for (const std::string& warning : settingsWarnings) engine::log("%s", warning.c_str());
     if (!plan.options.scriptFile.empty()) {
         ScriptParseResult script = loadScript(plan.options.scriptFile);
         if (!script.ok()) return badInput(script.error);

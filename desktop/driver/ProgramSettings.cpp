@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "desktop/driver/Options.h"
-#include "desktop/driver/PrintableText.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/resource/FileUtils.h"
 #include "game/online/JsonText.h"
 
@@ -26,7 +26,7 @@ public:
     }
     void addForFile(const std::string& why) {
         // A field name or value from the file may hold control bytes; a warning stays one plain line.
-        _lines.push_back(printable("ovivolley: " + _fileName + ": " + why));
+        _lines.push_back(engine::printable("ovivolley: " + _fileName + ": " + why));
     }
     std::vector<std::string> take() { return std::move(_lines); }
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "desktop/driver/Options.h"
-#include "desktop/driver/PrintableText.h"
 #include "desktop/keys/KeyBindings.h"
+#include "engine/core/PrintableText.h"
 
 namespace driver {
 namespace {
@@ -243,8 +243,8 @@ ScriptParseResult parseScript(const std::string& text, const std::string& name) 
         if (std::string error = parseLine(line, command); !error.empty()) {
             result.commands.clear();
             // Escaped whole: the reason quotes the line's words as written.
-            result.error = printable(name + ":" + std::to_string(number) + ": " + error + ": '" +
-                                     shown(trimmed(raw)) + "'");
+            result.error = engine::printable(name + ":" + std::to_string(number) + ": " + error + ": '" +
+                                             shown(trimmed(raw)) + "'");
             return result;
         }
         result.commands.push_back(std::move(command));

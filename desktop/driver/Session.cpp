@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "desktop/driver/PrintableText.h"
 #include "desktop/driver/ProcessClock.h"
 #include "desktop/driver/ProcessMemory.h"
 #include "desktop/driver/SceneStarters.h"
 #include "desktop/driver/ScriptRunner.h"
 #include "desktop/driver/StateDump.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
 #include "engine/director/Director.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
@@ -107,7 +107,7 @@ bool Session::open() {
         const char* driverName = std::getenv("SDL_VIDEODRIVER");
         std::fprintf(stderr, "ovivolley: cannot open a %s (SDL_VIDEODRIVER=%s)\n",
                      _plan.options.headless ? "headless display" : "window",
-                     driverName ? printable(driverName).c_str() : "unset");
+                     driverName ? engine::printable(driverName).c_str() : "unset");
         return false;
     }
     if (!_plan.options.headless)
@@ -153,7 +153,7 @@ void Session::launch() {
 void Session::startKeyboard() {
     desktop::KeyBindings bindings;
     for (const std::string& warning : bindings.apply(_plan.keyBindings))
-        engine::log("%s", printable(_plan.dirs.configFile + ": " + warning).c_str());
+        engine::log("%s", (_plan.dirs.configFile + ": " + warning).c_str());
     _keys = std::make_unique<desktop::KeyboardPlay>(std::move(bindings), [this] { toggleFullscreen(); });
     if (_plan.options.fullscreen) toggleFullscreen();
 }
@@ -209,7 +209,7 @@ int Session::runScript() {
     ScriptRunner runner(_plan.script, _plan.options.scriptFile, host, dump);
     switch (runner.run()) {
         case ScriptRunner::Outcome::FAILED:
-            std::fprintf(stderr, "ovivolley: %s\n", printable(runner.error()).c_str());
+            std::fprintf(stderr, "ovivolley: %s\n", engine::printable(runner.error()).c_str());
             return EXIT_RUN_FAILED;
         case ScriptRunner::Outcome::QUIT:
         case ScriptRunner::Outcome::STOPPED:

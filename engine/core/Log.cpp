@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/PrintableText.h"
+
 namespace engine {
 namespace {
 
@@ -35,7 +37,8 @@ void write(LogLevel level, const char* format, va_list args) {
     if (sink()) {
         sink()(line);
     } else {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        // A line may quote a path or a value from outside: it reaches the terminal escaped.
+        std::fprintf(stderr, "%s\n", printable(line).c_str());
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "desktop/driver/PrintableText.h"
-#include "desktop/driver/ProgramSettings.h"
-#include "desktop/driver/ScriptParser.h"
+#include <string>
+#include <utility>
+#include <vector>
 
-namespace driver {
+#include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
+
+namespace engine {
 namespace {
 
 TEST(PrintableText, ControlBytesAndBrokenUtf8AreEscapedAndTextStays) {
@@ -31,23 +34,11 @@ TEST(PrintableText, ControlBytesAndBrokenUtf8AreEscapedAndTextStays) {
     }
 }
 
-// What a script or a settings file holds reaches the messages escaped, wherever it is quoted.
-TEST(PrintableText, ScriptAndSettingsMessagesCarryNoControlBytes) {
-    const std::string evil = "\x1b[31mred\x1b[0m\x07";
-    const std::vector<std::string> messages = {
-        parseScript("jump" + evil + " 1\n", "s.txt").error,
-        parseScript("tap " + evil + " 2\n", "s.txt").error,
-        parseScript("key " + evil + "\n", "s.txt").error,
-        parseProgramSettings("{\"" + evil + "\": 1}", "c.json").warnings.at(0),
-        parseProgramSettings("{\"keys\": {\"" + evil + "\": [\"A\"]}}", "c.json").warnings.at(0),
-    };
-    for (const std::string& message : messages) {
-        SCOPED_TRACE(message);
-        ASSERT_FALSE(message.empty());
-        for (char c : message) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
-        EXPECT_NE(message.find("\\x1b[31mred"), std::string::npos);
-    }
+TEST(PrintableText, EveryLineOnStandardErrorIsEscaped) {
+    ::testing::internal::CaptureStderr();
+    log("cannot read '%s'", "/tmp/\x1b[2Jdata\nfake line");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "cannot read '/tmp/\\x1b[2Jdata\\x0afake line'\n");
 }
 
 }  // namespace
-}  // namespace driver
+}  // namespace engine

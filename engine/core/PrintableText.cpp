@@ -1,8 +1,8 @@
-#include "desktop/driver/PrintableText.h"
+#include "engine/core/PrintableText.h"
 
 #include <cstdint>
 
-namespace driver {
+namespace engine {
 namespace {
 
 void appendEscaped(std::string& out, unsigned char byte) {
@@ -62,4 +62,4 @@ std::string printable(std::string_view text) {
     return out;
 }
 
-}  // namespace driver
+}  // namespace engine
