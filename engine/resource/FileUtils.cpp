@@ -242,7 +242,10 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view da
         directory + "/." + fs::path(path).filename().string() + std::string(TEMP_INFIX) + "XXXXXX";
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0) return failWrite(path, "creating a temporary file", "");
-    ::fchmod(fd, 0644);  // mkstemp's 0600 would change the file's mode on every save
+    // A file already there keeps the mode its owner gave it; a new one is 0644, not mkstemp's 0600.
+    struct stat existing {};
+    const bool replacing = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    ::fchmod(fd, replacing ? existing.st_mode & 07777 : 0644);
     if (!writeAll(fd, data)) {
         const int savedErrno = errno;
         ::close(fd);

@@ -89,6 +89,17 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(test::readAll(dir.file("fresh.txt")), "");
 }
 
+TEST_F(FileUtilsTest, AtomicWriteKeepsTheModeOfTheFileItReplaces) {
+    namespace fs = std::filesystem;
+    const std::string kept = dir.write("private.txt", "old");
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(files().writeFileAtomically(kept, "new"));
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(files().writeFileAtomically(dir.file("fresh.txt"), "new"));
+    EXPECT_EQ(fs::status(dir.file("fresh.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
 TEST_F(FileUtilsTest, DeathBeforeRenameKeepsTheOldFile) {
     const std::string target = dir.write("save.txt", "old");
     FileUtils::setBeforeRenameHookForTesting([] { return false; });
