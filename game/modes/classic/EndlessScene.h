@@ -194,7 +194,7 @@ protected:
     int _upBonus = 0;
     bool _bonusPending = false;
     int64_t _lightBonusDuration = 60000;
-    int64_t _lightBonusStart = 0;
+    int64_t _lightBonusStart = 0;  // logic ms
     int _rowsToRise = 0;
     EggList _shakingEggs;
     int _shakeInterval = 10;
