@@ -48,7 +48,7 @@ bool isNumberString(const char* text);
 int convertStringToUInt(const char* text);
 int convertStringToUInt(const std::string& text);
 // Digits grouped by thousands with commas: 1234567 gives "1,234,567".
-std::string convertNumberToString(long n);
+std::string convertNumberToString(int64_t n);
 bool checkIsIndexInList(int value, const std::vector<int>& list);
 
 // Random numbers from the C library's lrand48 state, which the play scenes seed.
