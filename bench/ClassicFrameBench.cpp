@@ -53,7 +53,7 @@ public:
     }
     void lightBonusOn() {
         s._lightBonusOn = 1;
-        s._lightBonusStart = GameUtils::GetMilliCount();
+        s._lightBonusStart = GameUtils::GetLogicMillis();
     }
     // One whole guide, as the draw hook walks it; the aim it started from is kept.
     void walkGuide(engine::Renderer& renderer) {

@@ -48,7 +48,7 @@ bool isNumberString(const char* text);
 int convertStringToUInt(const char* text);
 int convertStringToUInt(const std::string& text);
 // Digits grouped by thousands with commas: 1234567 gives "1,234,567".
-std::string convertNumberToString(long n);
+std::string convertNumberToString(int64_t n);
 bool checkIsIndexInList(int value, const std::vector<int>& list);
 
 // Random numbers from the C library's lrand48 state, which the play scenes seed.
@@ -69,9 +69,10 @@ std::string getImageNameFromUrl(const char* url);
 int getMediaLinkType(const std::string& url);
 bool checkLinkIsWebLink(const std::string& link);
 
-// Time: wall-clock milliseconds on the engine clock (simulated in headless replays).
-int64_t GetMilliCount();
-int64_t GetMilliSpan(int64_t start);
+// Time: whole milliseconds of logic time, the sum of the director's logic frames. The rules
+// count this, never a real clock: the same frames give the same game however late they run.
+int64_t GetLogicMillis();
+int64_t GetLogicMillisSince(int64_t start);
 
 // Touch: is the point (in the node's parent's units) in the node's box, grown about its centre
 // by (scaleX - 1) × width and (scaleY - 1) × height?

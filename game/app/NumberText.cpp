@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "game/app/GameUtils.h"
@@ -40,9 +41,9 @@ int convertStringToUInt(const std::string& text) {
     return convertStringToUInt(text.c_str());
 }
 
-std::string convertNumberToString(long n) {
-    // Grouping the magnitude keeps every group of a 64-bit long, and a stray negative readable.
-    unsigned long magnitude = n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+std::string convertNumberToString(int64_t n) {
+    // Grouping the magnitude keeps every group of a 64-bit number, and a stray negative readable.
+    uint64_t magnitude = n < 0 ? 0ULL - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
     std::string digits = std::to_string(magnitude);
     std::string grouped;
     grouped.reserve(digits.size() + digits.size() / 3 + 1);

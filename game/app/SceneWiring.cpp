@@ -13,7 +13,7 @@ void wireSceneLinks() {
     SceneDirectory::createPauseScene = &GameSettingScene::createScene;
     SceneDirectory::createTimeTrialScene = &TimeTrialScene::createScene;
     SceneDirectory::createClassicResultScene = [](GameSkills skill, int seconds, int bestCombo, int babies,
-                                                  int whirleys, long score) {
+                                                  int whirleys, int64_t score) {
         return EndlessResultScene::createScene(skill, seconds, bestCombo, babies, whirleys, score);
     };
     SceneDirectory::createTimeTrialResultScene = &TimeTrialResultScene::createScene;

@@ -33,14 +33,14 @@ bool ShakeAction::initWithDuration(float duration, float strengthX, float streng
 
 void ShakeAction::startWithTarget(engine::Node* target) {
     ActionInterval::startWithTarget(target);
-    _startTime = GameUtils::GetMilliCount();
+    _startTime = GameUtils::GetLogicMillis();
     _initialPosition = target->getPosition();
     target->setRotation(kShakeRotation);
 }
 
 void ShakeAction::update(float) {
     if (_stopped || _target == nullptr) return;
-    _elapsed = GameUtils::GetMilliSpan(_startTime);
+    _elapsed = GameUtils::GetLogicMillisSince(_startTime);
     if (_shakeDuration > 0 && static_cast<double>(_elapsed) / (_shakeDuration * 1000.0) > kRestFraction) {
         putBack(_target);
         return;

@@ -6,8 +6,9 @@
 #include "engine/core/Vec2.h"
 
 // Jitters its node around where it started and puts it back. It measures its progress on the
-// wall clock rather than the frame time and stops jittering at 95 % of its duration, so the node
-// is already at rest when the engine ends the action.
+// logic clock from the frame it starts in, not by the engine's progress (which would count time
+// left over from a sequence's earlier member and so jitter one frame fewer), and stops jittering
+// at 95 % of its duration, so the node is already at rest when the engine ends the action.
 class ShakeAction : public engine::ActionInterval {
 public:
     static ShakeAction* actionWithDuration(float duration, float strength);
@@ -33,7 +34,7 @@ private:
     float _strengthX = 0;
     float _strengthY = 0;
     bool _stopped = false;
-    int64_t _startTime = 0;    // ms
-    int64_t _elapsed = 0;      // ms
+    int64_t _startTime = 0;    // logic ms
+    int64_t _elapsed = 0;      // logic ms
     float _shakeDuration = 0;  // s
 };

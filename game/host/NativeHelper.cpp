@@ -102,7 +102,7 @@ void NativeHelper::showLeaderBoard(int board) {
     callHost("showLeaderBoard", "(I)V", {static_cast<int32_t>(board)});
 }
 
-void NativeHelper::logFirebaseAnalyticsEvent(const char* event, const char* item, long value) {
+void NativeHelper::logFirebaseAnalyticsEvent(const char* event, const char* item, int64_t value) {
     callHost("logFirebaseAnalyticsEvent", "(Ljava/lang/String;Ljava/lang/String;J)V",
              {text(event), text(item), static_cast<int64_t>(value)});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The game's calls into the host application: each operation calls one static method of the
@@ -29,7 +30,7 @@ public:
     static void showRewardedVideo();
     static void submitScore(int board, float score);
     static void showLeaderBoard(int board);
-    static void logFirebaseAnalyticsEvent(const char* event, const char* item, long value);
+    static void logFirebaseAnalyticsEvent(const char* event, const char* item, int64_t value);
     static void logInToGamePlayServices();
 
     // The cached device identity; empty until the host has given one.

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/GameUtils.h"
 #include "game/playfield/PlayFieldLayer.h"
+#include "game/playfield/PortableAtan.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ void PlayFieldLayer::onDraw(engine::Renderer& renderer, const engine::AffineTran
         _aim.isAimSet = true;
     }
     _aim.shotSlope = k;
-    const float degrees = std::atan(k) * DEGREES_PER_RADIAN;
+    const float degrees = portableAtan(k) * DEGREES_PER_RADIAN;
     _launcherSlot->setRotation(degrees);
     _ropeAtEgg->setRotation(degrees);
     drawBand(renderer, true);
@@ -213,7 +214,7 @@ void PlayFieldLayer::drawBand(engine::Renderer& renderer, bool stretched) {
 void PlayFieldLayer::drawArrow(engine::Renderer& renderer, const engine::Vec2& p1, const engine::Vec2& p2,
                                const engine::Color4F& color) {
     if (!_aimPointer) return;
-    _aimPointer->setRotation(std::atan(_aim.shotSlope) * DEGREES_PER_RADIAN);
+    _aimPointer->setRotation(portableAtan(_aim.shotSlope) * DEGREES_PER_RADIAN);
     auto corner = [&](size_t i) {
         return _pointerPoints[i] ? convertToNodeSpace(_aimPointer->convertToWorldSpace(_pointerPoints[i]->getPosition()))
                                  : _aimPointer->getPosition();

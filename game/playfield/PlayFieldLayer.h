@@ -302,7 +302,7 @@ protected:
     EggList _destroyList;
     int _shotEggCount = 0;
     engine::Vec2 _scoreGainPos;
-    long _score = 0;
+    int64_t _score = 0;
     int _chainCount = 0;
     int _comboKind = COMBO_NONE;
     int _bestCombo = COMBO_NONE;

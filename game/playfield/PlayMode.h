@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Vec2.h"
 #include "game/playfield/EggGrid.h"
 
@@ -43,7 +45,7 @@ public:
     virtual void showComboCallout(const char* /*text*/) {}
     // Shows `_score` in the header, the shot's points at `_scoreGainPos` at full opacity, and
     // restarts the points' fade.
-    virtual void updateScoreHud(long /*points*/) {}
+    virtual void updateScoreHud(int64_t /*points*/) {}
     // The ninth shot of a chain: schedule the bolt's control callback every 0.05 s.
     virtual void startBolt() {}
     // Before an egg that breaks or falls is removed: release a baby if it is shaking.

@@ -105,7 +105,7 @@ void EndlessScene::resetAllParameters() {
     // A saved life keeps the game's totals, the shake rhythm and the colours in play.
     const float playTime = _playTime;
     const int bestCombo = _bestCombo, babies = _babiesHatched, whirleys = _whirleysWhacked;
-    const long finalScore = _finalScore, score = _score;
+    const int64_t finalScore = _finalScore, score = _score;
     const int videoReward = _videoReward;
     const int shakeInterval = _shakeInterval, shakeDuration = _shakeDuration, shakeCount = _shakeCount,
               shakeStagger = _shakeStagger;
@@ -168,7 +168,7 @@ void EndlessScene::showScore(float) {
     if (opacity <= 20) _scoreGainLabel->setVisible(false);
 }
 
-void EndlessScene::updateScoreHud(long points) {
+void EndlessScene::updateScoreHud(int64_t points) {
     _scoreLabel->setString(format("%li", _score));
     _scoreGainLabel->setVisible(true);
     _scoreGainLabel->setString(format("%li", points));

@@ -64,7 +64,7 @@ public:
     void dumpPlayState(Json::Value& play) const override;
 
     // Read access for tests and the driver.
-    long getScore() const { return _score; }
+    int64_t getScore() const { return _score; }
     float getPlayTime() const { return _playTime; }
     bool isGameOver() const { return _isGameOver; }
     int getSaveLifeOffers() const { return _saveLifeOffers; }
@@ -145,7 +145,7 @@ protected:
     void onPauseButtonReleased() override;
     void hideComboCallout() override;
     void showComboCallout(const char* text) override;
-    void updateScoreHud(long points) override;
+    void updateScoreHud(int64_t points) override;
     void onEggLeftPlay(engine::Sprite* egg) override;
 
     // ---- Where the modes differ: the Classic answers are the play field's shared rules ---------
@@ -165,13 +165,13 @@ protected:
     // ---- Save life (EndlessSceneSaveLife.cpp) ----------------------------------------------------
     void showAskSaveLifeMessage(float dt);
     void doSaveLife();
-    void logSaveLifeEvent(const char* pattern, const char* parameter, long value);
+    void logSaveLifeEvent(const char* pattern, const char* parameter, int64_t value);
 
     // ---- Members of this mode (the play field's are in PlayFieldLayer) ---------------------------
     float _playTime = 0;
     int _babiesHatched = 0;
     int _whirleysWhacked = 0;
-    long _finalScore = 0;
+    int64_t _finalScore = 0;
     int _videoReward = 0;
     engine::Sprite* _boltBackdrop = nullptr;
     engine::Label* _scoreLabel = nullptr;
@@ -194,7 +194,7 @@ protected:
     int _upBonus = 0;
     bool _bonusPending = false;
     int64_t _lightBonusDuration = 60000;
-    int64_t _lightBonusStart = 0;
+    int64_t _lightBonusStart = 0;  // logic ms
     int _rowsToRise = 0;
     EggList _shakingEggs;
     int _shakeInterval = 10;

@@ -31,7 +31,7 @@ void EndlessScene::chkForDestroyBonus(engine::Sprite* egg) {
             // A second light egg while the first runs does not restart its minute.
             if (!_lightBonusOn) {
                 _lightBonusOn = 1;
-                _lightBonusStart = GameUtils::GetMilliCount();
+                _lightBonusStart = GameUtils::GetLogicMillis();
             }
             break;
         case ClassicRules::BONUS_CODE_SCORE2:
@@ -53,7 +53,7 @@ void EndlessScene::chkForDestroyBonus(engine::Sprite* egg) {
 
 bool EndlessScene::isLightBonusRunning() {
     if (!_lightBonusOn) return false;
-    if (GameUtils::GetMilliSpan(_lightBonusStart) < _lightBonusDuration) return true;
+    if (GameUtils::GetLogicMillisSince(_lightBonusStart) < _lightBonusDuration) return true;
     _lightBonusOn = 0;
     return false;
 }

@@ -8,7 +8,7 @@
 #include "game/modes/classic/EndlessScene.h"
 #include "game/popups/AskShowAnswerLayer.h"
 
-void EndlessScene::logSaveLifeEvent(const char* pattern, const char* parameter, long value) {
+void EndlessScene::logSaveLifeEvent(const char* pattern, const char* parameter, int64_t value) {
     const std::string name =
         format(pattern, GlobalConstant::getGameModeName(MODE_ENDLESS).c_str(), _saveLifeOffers);
     NativeHelper::logFirebaseAnalyticsEvent(name.c_str(), parameter, value);

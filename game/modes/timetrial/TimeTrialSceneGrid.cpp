@@ -219,8 +219,8 @@ void TimeTrialScene::moveToTimeTrialResultScene(float) {
         engine::log("TimeTrialScene: no Time Trial result scene to show");
         return;
     }
-    engine::Scene* result = SceneDirectory::createTimeTrialResultScene(_skill, static_cast<long>(_playTime), _rowsCleared,
-                                                                       _eggsBroken, _eggsDropped);
+    engine::Scene* result = SceneDirectory::createTimeTrialResultScene(
+        _skill, static_cast<int64_t>(_playTime), _rowsCleared, _eggsBroken, _eggsDropped);
     if (!result) return;
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, result));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "game/app/GameEnums.h"
@@ -25,11 +26,11 @@ inline std::function<engine::Scene*(GameSkills skill)> createTimeTrialScene;
 
 // EndlessResultScene::createScene(skill, seconds played, best combo, babies, whirleys, score)
 inline std::function<engine::Scene*(GameSkills skill, int seconds, int bestCombo, int babies, int whirleys,
-                                    long score)>
+                                    int64_t score)>
     createClassicResultScene;
 
 // TimeTrialResultScene::createScene(skill, seconds played, rows cleared, eggs broken, eggs dropped)
-inline std::function<engine::Scene*(GameSkills skill, long seconds, int rowsCleared, int eggsBroken,
+inline std::function<engine::Scene*(GameSkills skill, int64_t seconds, int rowsCleared, int eggsBroken,
                                     int eggsDropped)>
     createTimeTrialResultScene;
 

@@ -7,8 +7,8 @@
 #include "game/modes/classic/EndlessScene.h"
 #include "game/scenes/result/ResultRecords.h"
 
-engine::Scene* EndlessResultScene::createScene(GameSkills skill, long seconds, int bestCombo, int babies,
-                                               int whirleys, long score) {
+engine::Scene* EndlessResultScene::createScene(GameSkills skill, int64_t seconds, int bestCombo, int babies,
+                                               int whirleys, int64_t score) {
     engine::Scene* scene = engine::Scene::create();
     EndlessResultScene* layer = create(skill, seconds, bestCombo, babies, whirleys, score);
     if (!layer) return scene;
@@ -17,13 +17,13 @@ engine::Scene* EndlessResultScene::createScene(GameSkills skill, long seconds, i
     return scene;
 }
 
-EndlessResultScene* EndlessResultScene::create(GameSkills skill, long seconds, int bestCombo, int babies,
-                                               int whirleys, long score) {
+EndlessResultScene* EndlessResultScene::create(GameSkills skill, int64_t seconds, int bestCombo, int babies,
+                                               int whirleys, int64_t score) {
     return engine::createAutoreleased<EndlessResultScene>(skill, seconds, bestCombo, babies, whirleys, score);
 }
 
-bool EndlessResultScene::init(GameSkills skill, long seconds, int bestCombo, int babies, int whirleys,
-                              long score) {
+bool EndlessResultScene::init(GameSkills skill, int64_t seconds, int bestCombo, int babies, int whirleys,
+                              int64_t score) {
     if (!GameBaseLayer::init()) return false;
     _logInButton = nullptr;
     _finalScore = score;
@@ -34,7 +34,8 @@ bool EndlessResultScene::init(GameSkills skill, long seconds, int bestCombo, int
     return true;
 }
 
-void EndlessResultScene::createResultGUI(long seconds, int bestCombo, int babies, int whirleys, long score) {
+void EndlessResultScene::createResultGUI(int64_t seconds, int bestCombo, int babies, int whirleys,
+                                         int64_t score) {
     createPanel();
     addCounterRows({
         {"Game Time:", 0.85f, ResultRecords::classicTimeText(seconds)},

@@ -9,10 +9,10 @@
 namespace ResultRecords {
 namespace {
 
-int minutesOf(long seconds) {
+int minutesOf(int64_t seconds) {
     return static_cast<int>(seconds / 60);
 }
-int secondsOf(long seconds) {
+int secondsOf(int64_t seconds) {
     return static_cast<int>(seconds % 60);
 }
 
@@ -36,27 +36,27 @@ void writeRecord(const char* key, float value) {
     if (!store.flush()) engine::log("ResultRecords: could not write %s", key);
 }
 
-bool isNewHighScore(long score, float stored) {
+bool isNewHighScore(int64_t score, float stored) {
     return static_cast<float>(score) > stored;
 }
 
-bool isNewBestTime(long seconds, float stored) {
+bool isNewBestTime(int64_t seconds, float stored) {
     return static_cast<float>(seconds) < stored || stored == 0.0f;
 }
 
-std::string classicTimeText(long seconds) {
+std::string classicTimeText(int64_t seconds) {
     return format("%02i:%02i", minutesOf(seconds), secondsOf(seconds));
 }
 
-std::string timeTrialTimeText(long seconds) {
+std::string timeTrialTimeText(int64_t seconds) {
     return format("%i:%02i", minutesOf(seconds), secondsOf(seconds));
 }
 
-std::string classicShareText(long score) {
+std::string classicShareText(int64_t score) {
     return format("OMG! I has get score %s in #Ovivolley", GameUtils::convertNumberToString(score).c_str());
 }
 
-std::string timeTrialShareText(long seconds) {
+std::string timeTrialShareText(int64_t seconds) {
     return format("OMG! I has get highscore with time %i:%02i in #Ovivolley", minutesOf(seconds),
                   secondsOf(seconds));
 }

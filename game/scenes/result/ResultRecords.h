@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The records the result scenes keep in the settings store and the texts they show and share.
@@ -16,17 +17,17 @@ float readRecord(const char* key);
 void writeRecord(const char* key, float value);
 
 // An equal score is not a new high score.
-bool isNewHighScore(long score, float stored);
+bool isNewHighScore(int64_t score, float stored);
 // A stored 0.0 means no best time yet; an equal time is not a new best.
-bool isNewBestTime(long seconds, float stored);
+bool isNewBestTime(int64_t seconds, float stored);
 
 // "%02i:%02i" of minutes and seconds; the minutes grow past two digits.
-std::string classicTimeText(long seconds);
+std::string classicTimeText(int64_t seconds);
 // "%i:%02i": the minutes without a leading zero.
-std::string timeTrialTimeText(long seconds);
+std::string timeTrialTimeText(int64_t seconds);
 // The Classic share text, with the score grouped by thousands.
-std::string classicShareText(long score);
+std::string classicShareText(int64_t score);
 // The Time Trial share text.
-std::string timeTrialShareText(long seconds);
+std::string timeTrialShareText(int64_t seconds);
 
 }  // namespace ResultRecords

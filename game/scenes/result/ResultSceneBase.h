@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ protected:
     virtual bool switchesInputOffForMenu() const { return true; }
     virtual std::string getShareText() const = 0;
     // The value of the share reports: the score or the time.
-    virtual long getShareValue() const = 0;
+    virtual int64_t getShareValue() const = 0;
 
     const GAME_MODE _mode;
     GameSkills _skill = SKILL_NORMAL;

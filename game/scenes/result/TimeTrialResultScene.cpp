@@ -7,7 +7,7 @@
 #include "game/scenes/base/SceneDirectory.h"
 #include "game/scenes/result/ResultRecords.h"
 
-engine::Scene* TimeTrialResultScene::createScene(GameSkills skill, long seconds, int rowsCleared,
+engine::Scene* TimeTrialResultScene::createScene(GameSkills skill, int64_t seconds, int rowsCleared,
                                                  int eggsBroken, int eggsDropped) {
     engine::Scene* scene = engine::Scene::create();
     TimeTrialResultScene* layer = create(skill, seconds, rowsCleared, eggsBroken, eggsDropped);
@@ -17,12 +17,12 @@ engine::Scene* TimeTrialResultScene::createScene(GameSkills skill, long seconds,
     return scene;
 }
 
-TimeTrialResultScene* TimeTrialResultScene::create(GameSkills skill, long seconds, int rowsCleared,
+TimeTrialResultScene* TimeTrialResultScene::create(GameSkills skill, int64_t seconds, int rowsCleared,
                                                    int eggsBroken, int eggsDropped) {
     return engine::createAutoreleased<TimeTrialResultScene>(skill, seconds, rowsCleared, eggsBroken, eggsDropped);
 }
 
-bool TimeTrialResultScene::init(GameSkills skill, long seconds, int rowsCleared, int eggsBroken,
+bool TimeTrialResultScene::init(GameSkills skill, int64_t seconds, int rowsCleared, int eggsBroken,
                                 int eggsDropped) {
     if (!GameBaseLayer::init()) return false;
     _logInButton = nullptr;
@@ -34,7 +34,8 @@ bool TimeTrialResultScene::init(GameSkills skill, long seconds, int rowsCleared,
     return true;
 }
 
-void TimeTrialResultScene::createResultGUI(long seconds, int rowsCleared, int eggsBroken, int eggsDropped) {
+void TimeTrialResultScene::createResultGUI(int64_t seconds, int rowsCleared, int eggsBroken,
+                                           int eggsDropped) {
     createPanel();
     addCounterRows({
         {"Game Time:", 0.85f, ResultRecords::timeTrialTimeText(seconds)},
@@ -55,7 +56,7 @@ void TimeTrialResultScene::PostEndlessScore() {
     NativeHelper::logFirebaseAnalyticsEvent(event.c_str(), "timeTrialScore", _gameTime);
 }
 
-std::string TimeTrialResultScene::getStringCaption(long seconds) const {
+std::string TimeTrialResultScene::getStringCaption(int64_t seconds) const {
     return ResultRecords::timeTrialShareText(seconds);
 }
 

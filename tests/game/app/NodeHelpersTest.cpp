@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.h"
+#include "engine/core/Clock.h"
 #include "engine/label/Label.h"
 #include "engine/platform/ImageDecoder.h"
 #include "engine/scene/DrawNode.h"
@@ -154,6 +155,32 @@ TEST_F(NodeHelpers, ShakeRestsAt95PercentAndPutsTheNodeBack) {
     runFrames(5);
     EXPECT_EQ(egg->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(egg->getPosition(), (Vec2{100, 200}));
+}
+
+// The shake counts logic frames: a real clock that stalls for seconds between frames changes
+// neither how long it jitters nor the random draws it takes.
+TEST_F(NodeHelpers, AShakeIsTheSameWhateverTheRealClockDoes) {
+    const auto shakeWith = [this](double realSecondsPerFrame) {
+        srand48(5);
+        engine::Scene* scene = engine::Scene::create();
+        engine::Node* egg = box();
+        scene->addChild(egg);
+        director().runWithScene(scene);
+        runFrames(1);
+        egg->runAction(ShakeAction::actionWithDuration(0.5f, 4.0f));
+        std::vector<Vec2> path;
+        for (int frame = 0; frame < 40; ++frame) {
+            engine::Clock::advance(realSecondsPerFrame);
+            runFrames(1);
+            path.push_back(egg->getPosition());
+        }
+        path.push_back(Vec2{static_cast<float>(drand48()), 0});  // the draws taken in all
+        return path;
+    };
+    const std::vector<Vec2> smooth = shakeWith(0);
+    EXPECT_NE(smooth[5], (Vec2{100, 200}));
+    EXPECT_EQ(smooth[29], (Vec2{100, 200}));
+    EXPECT_EQ(shakeWith(3.0), smooth);
 }
 
 TEST_F(NodeHelpers, StoppingAShakeEarlyPutsTheNodeBack) {

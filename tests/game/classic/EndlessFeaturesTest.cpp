@@ -1,4 +1,5 @@
 #include "ClassicTestSupport.h"
+#include "engine/core/Clock.h"
 #include "engine/label/Label.h"
 #include "game/app/GameUtils.h"
 
@@ -43,7 +44,10 @@ TEST_F(BonusTest, TheLightBonusLastsOneMinuteAndIsNotRestarted) {
     probe->chkBonus(withBonus(gridEgg(1), 10));
     EXPECT_EQ(probe->lightBonusStart(), start);
     EXPECT_TRUE(probe->lightRunning());
-    probe->lightBonusStart() = GameUtils::GetMilliCount() - 60000;
+    engine::Clock::advance(120);  // a real-time stall is no logic time
+    runFrames(1);
+    EXPECT_TRUE(probe->lightRunning());
+    probe->lightBonusStart() = GameUtils::GetLogicMillis() - 60000;
     EXPECT_FALSE(probe->lightRunning());
     EXPECT_EQ(probe->lightBonusOn(), 0);
 }
