@@ -169,9 +169,9 @@ void EndlessScene::showScore(float) {
 }
 
 void EndlessScene::updateScoreHud(int64_t points) {
-    _scoreLabel->setString(format("%li", _score));
+    _scoreLabel->setString(std::to_string(_score));
     _scoreGainLabel->setVisible(true);
-    _scoreGainLabel->setString(format("%li", points));
+    _scoreGainLabel->setString(std::to_string(points));
     _scoreGainLabel->setOpacity(255);
     _scoreGainLabel->setPosition(_scoreGainPos);
     unschedule(&EndlessScene::showScore);

@@ -42,7 +42,7 @@ void EndlessResultScene::createResultGUI(int64_t seconds, int bestCombo, int bab
         {"Best Combo:", 0.79f, format("%i", bestCombo)},
         {"Basics Hatched:", 0.73f, format("%i", babies)},
         {"Whirleys Whacked:", 0.67f, format("%i", whirleys)},
-        {"Final Score:", 0.61f, format("%ld", score)},
+        {"Final Score:", 0.61f, std::to_string(score)},
     });
     if (ResultRecords::isNewHighScore(score, ResultRecords::readRecord(ResultRecords::KEY_HIGH_SCORE))) {
         ResultRecords::writeRecord(ResultRecords::KEY_HIGH_SCORE, static_cast<float>(score));
