@@ -20,19 +20,7 @@ namespace service {
 namespace {
 
 using namespace std::chrono_literals;
-
-int connectTo(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
+using servicetest::connectTo;
 
 // What came back until the service closed; false when it was still open at `limit`.
 bool readUntilClosed(int fd, std::chrono::milliseconds limit, std::string& received) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -38,6 +42,20 @@ private:
 };
 
 // A JSON text as a value; a text that is no JSON fails the test.
+// A plain TCP connection to the service on this machine, for raw-socket tests; -1 when refused.
+inline int connectTo(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 inline Json::Value parse(const std::string& text) {
     Json::Value root;
     Json::CharReaderBuilder builder;
