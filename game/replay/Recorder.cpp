@@ -149,7 +149,7 @@ void Recorder::beginGame(engine::Node* playLayer, int mode, int skill) {
     h.mode = mode;
     h.skill = skill;
     h.name = playHost() ? playHost()->playerName() : std::string();
-    h.device = NativeHelper::_strDeviceId;
+    h.device = _playback ? std::string() : NativeHelper::getDeviceID();
     h.screenWidth = _screenWidth;
     h.screenHeight = _screenHeight;
     h.gems = GlobalConstant::totalGem;
