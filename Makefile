@@ -39,6 +39,7 @@ WINDOWED_REPEAT ?= 3
 bench: build web-build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && [ "$${b##*/}" != bench_service_load ] && "$$b"; done; true
 	bench/service-load.sh build/release
+	bench/replay-verify.sh build/release
 	bench/windowed/run.sh --repeat $(WINDOWED_REPEAT)
 	tests/web/run.sh bench/web/bench.mjs --service build/release/service/ovivolley-service --web-root build/web-root
 
