@@ -5,6 +5,7 @@
 #include <json/writer.h>
 
 #include <cctype>
+#include <exception>
 #include <map>
 #include <memory>
 
@@ -72,7 +73,13 @@ bool parseJson(std::string_view text, Json::Value& out) {
     builder["strictRoot"] = false;  // an event's text is a bare JSON string
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    } catch (const Json::Exception&) {  // the reader's only throw: nesting past its stack limit
+        return false;
+    } catch (const std::exception&) {  // memory
+        return false;
+    }
 }
 
 bool intIn(const Json::Value& v, int64_t min, int64_t max, int64_t& out) {

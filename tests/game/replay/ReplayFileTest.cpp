@@ -144,6 +144,7 @@ TEST(ReplayFile, RefusesEachMalformedCase) {
         {"cut short before the end line", good.substr(0, good.rfind('\n', good.size() - 2) + 1), false},
         {"not JSON", "{\"format\":\n0x\n", false},
         {"a JSON array", "[1,2]\n0x\n", false},
+        {"nested past the reader's depth", std::string(5000, '[') + "\n0x\n", false},
         {"another format", withHeaderField("format", "\"other\""), false},
         {"a newer file version", withHeaderField("version", "2"), false},
         {"a seed past 2^31", withHeaderField("seed", "2147483648"), false},
