@@ -13,7 +13,8 @@ void checkReplay(const replay::Replay& r) {
     fuzz::require(h.mode == 0 || h.mode == 1);
     fuzz::require(h.skill >= 1 && h.skill <= 3);
     fuzz::require(h.frames >= 0 && h.frames <= replay::kMaxFrames);
-    fuzz::require(h.screenWidth >= 200 && h.screenWidth <= 8192 && h.screenHeight >= 200 && h.screenHeight <= 8192);
+    fuzz::require(h.screenWidth >= 200 && h.screenWidth <= 8192 && h.screenHeight >= 200 &&
+                  h.screenHeight <= 8192);
     fuzz::require(h.pack.size() == 64);
     fuzz::require(h.enter >= 0 && h.enter <= h.frames);
     int64_t frame = 0;

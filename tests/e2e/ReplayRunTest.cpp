@@ -72,8 +72,8 @@ protected:
                   "frames 3\nwait 1.5\nautoplay on\nframes 1500\nautoplay off\ndrag 160 300 100 350 0.5\n"
                   "wait 250\ndump " +
                       path("end.json") + "\n");
-        const RunResult run = runOvivolley({"--headless", "--script", path("menu.txt"), "--data-dir", path("data"),
-                                            "--no-service", "--record", path("menu.replay")});
+        const RunResult run = runOvivolley({"--headless", "--script", path("menu.txt"), "--data-dir",
+                                            path("data"), "--no-service", "--record", path("menu.replay")});
         EXPECT_EQ(run.status, 0) << run.errorOutput;
         EXPECT_EQ(readJson(path("end.json"))["scenes"], parseJson(R"(["EndlessResultScene"])"));
         return readFile(path("menu.replay"));
@@ -113,7 +113,8 @@ TEST_F(ReplayRun, APlayersGameThroughTheMenuReplaysToItsScore) {
     // The press lands 40 layer units to the side: another shot, another game.
     const size_t x = moved[botPress].find(' ') + 1;
     const size_t xEnd = moved[botPress].find(' ', x);
-    moved[botPress].replace(x, xEnd - x, std::to_string(std::stoi(moved[botPress].substr(x, xEnd - x)) + 160));
+    moved[botPress].replace(x, xEnd - x,
+                            std::to_string(std::stoi(moved[botPress].substr(x, xEnd - x)) + 160));
     std::vector<std::string> earlyEnd(lines.begin(), lines.begin() + static_cast<long>(lines.size() / 2));
     const long frames = header["frames"].asInt64();
     long frameAtCut = 0;
@@ -125,14 +126,24 @@ TEST_F(ReplayRun, APlayersGameThroughTheMenuReplaysToItsScore) {
         std::vector<std::string> extra;
         const char* verdict;
     } forged[] = {
-        {"a higher claim", withHeaderText(replay, claimed, "\"claimed\":" + std::to_string(header["claimed"].asInt64() + 10)), {}, "different result"},
+        {"a higher claim",
+         withHeaderText(replay, claimed, "\"claimed\":" + std::to_string(header["claimed"].asInt64() + 10)),
+         {},
+         "different result"},
         {"an input moved", joined(moved), {}, "different result"},
-        {"another rules version", withHeaderText(replay, "\"rules\":1", "\"rules\":99"), {}, "unknown rules version"},
-        {"another pack", withHeaderText(replay, header["pack"].asString(), std::string(64, '0')), {}, "unknown pack"},
+        {"another rules version",
+         withHeaderText(replay, "\"rules\":1", "\"rules\":99"),
+         {},
+         "unknown rules version"},
+        {"another pack",
+         withHeaderText(replay, header["pack"].asString(), std::string(64, '0')),
+         {},
+         "unknown pack"},
         {"more frames than allowed", replay, {"--max-frames", std::to_string(frames - 1)}, "too many frames"},
         {"cut short in the middle", replay.substr(0, replay.size() / 2), {}, "malformed"},
         {"inputs that end before the game",
-         withHeaderText(joined(earlyEnd), "\"frames\":" + std::to_string(frames), "\"frames\":" + std::to_string(frameAtCut)),
+         withHeaderText(joined(earlyEnd), "\"frames\":" + std::to_string(frames),
+                        "\"frames\":" + std::to_string(frameAtCut)),
          {},
          "unfinished"},
     };
@@ -140,7 +151,8 @@ TEST_F(ReplayRun, APlayersGameThroughTheMenuReplaysToItsScore) {
         writeFile(path("forged.replay"), f.text);
         const Verified judged = verify(path("forged.replay"), f.extra);
         EXPECT_EQ(judged.status, 1) << f.name << ": " << judged.errorOutput;
-        EXPECT_EQ(judged.line["verdict"].asString(), f.verdict) << f.name << ": " << judged.line.toStyledString();
+        EXPECT_EQ(judged.line["verdict"].asString(), f.verdict)
+            << f.name << ": " << judged.line.toStyledString();
     }
 }
 
@@ -150,8 +162,9 @@ TEST_F(ReplayRun, APlayersGameThroughTheMenuReplaysToItsScore) {
 TEST_F(ReplayRun, BotGamesOfBothModesVerify) {
     for (const std::string start : {"classic:1", "timetrial:1"}) {
         std::filesystem::remove_all(path("data"));
-        std::vector<std::string> args{"--headless", "--start", start, "--autoplay", "--games", "1", "--no-service",
-                                      "--data-dir", path("data"), "--record", path("bot.replay")};
+        std::vector<std::string> args{
+            "--headless",   "--start",    start,        "--autoplay", "--games",         "1",
+            "--no-service", "--data-dir", path("data"), "--record",   path("bot.replay")};
         if (start == "classic:1") args.insert(args.end(), {"--bot-frames", "2400"});
         const RunResult run = runOvivolley(args);
         ASSERT_EQ(run.status, 0) << run.errorOutput;
@@ -169,9 +182,9 @@ TEST_F(ReplayRun, BotGamesOfBothModesVerify) {
 TEST_F(ReplayRun, TheReleaseBuildAgreesWithThisOne) {
     const std::string release = OVIVOLLEY_RELEASE_BINARY;
     if (!std::filesystem::exists(release)) GTEST_SKIP() << "no release build at " << release;
-    const RunResult run = runOvivolley({"--headless", "--start", "classic:3", "--autoplay", "--bot-frames", "1800",
-                                        "--games", "1", "--no-service", "--data-dir", path("data"), "--record",
-                                        path("bot.replay")});
+    const RunResult run =
+        runOvivolley({"--headless", "--start", "classic:3", "--autoplay", "--bot-frames", "1800", "--games",
+                      "1", "--no-service", "--data-dir", path("data"), "--record", path("bot.replay")});
     ASSERT_EQ(run.status, 0) << run.errorOutput;
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + release +
                                 "' --headless --replay '" + path("bot.replay") + "' --verify";

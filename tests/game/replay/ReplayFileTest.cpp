@@ -114,14 +114,20 @@ TEST(ReplayFile, RefusesEachMalformedCase) {
         for (; valueEnd < h.size(); ++valueEnd) {
             const char c = h[valueEnd];
             if (inString) {
-                if (c == '\\') ++valueEnd;
-                else if (c == '"') inString = false;
+                if (c == '\\')
+                    ++valueEnd;
+                else if (c == '"')
+                    inString = false;
                 continue;
             }
-            if (c == '"') inString = true;
-            else if (c == '[' || c == '{') ++depth;
-            else if ((c == ']' || c == '}') && depth > 0) --depth;
-            else if ((c == ',' || c == '}') && depth == 0) break;
+            if (c == '"')
+                inString = true;
+            else if (c == '[' || c == '{')
+                ++depth;
+            else if ((c == ']' || c == '}') && depth > 0)
+                --depth;
+            else if ((c == ',' || c == '}') && depth == 0)
+                break;
         }
         h.replace(valueStart, valueEnd - valueStart, value);
         return h + good.substr(headerEnd);
