@@ -137,7 +137,9 @@ float EaseElasticOut::ease(float progress) const {
     if (progress <= 0) return 0;
     const float shift = _period / 4;
     const auto decay = static_cast<float>(portableExp2(-10 * progress));
-    return decay * static_cast<float>(portableSin((progress - shift) * 2 * std::numbers::pi_v<float> / _period)) + 1;
+    return decay *
+               static_cast<float>(portableSin((progress - shift) * 2 * std::numbers::pi_v<float> / _period)) +
+           1;
 }
 
 EaseElasticOut* EaseElasticOut::clone() const {

@@ -15,9 +15,9 @@
 #include "game/host/NativeHelper.h"
 #include "game/online/GameSettings.h"
 #include "game/replay/Recorder.h"
-#include "game/scenes/base/SceneDirectory.h"
 #include "game/scenes/base/LabelFit.h"
 #include "game/scenes/base/PictureOrBlank.h"
+#include "game/scenes/base/SceneDirectory.h"
 #include "game/scenes/base/TitledButton.h"
 
 namespace {
