@@ -3,7 +3,9 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "service/SqlSession.h"
 #include "service/StoreSchema.h"
@@ -31,15 +33,52 @@ bool sameHash(const std::string& a, const std::string& b) {
     return a.size() == b.size() && !a.empty() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// The entries before the device's own, counted on the board's index: its rank is one more.
+// A rank is one more than the entries before it. Those with a lower key are summed from the
+// kept counts: whole slots of 2^20 keys before its own, slots of 2^10 keys before its own within
+// that, then single keys before its own within that; those with its own key (ties) are counted
+// on the board's index. So a rank reads a few thousand rows at most, whatever the board's size.
+constexpr int kSlotShifts[] = {0, 10, 20};  // by level
+
+int64_t slotOf(int64_t key, int level) {
+    return key >> kSlotShifts[level];
+}
+
 std::optional<int64_t> rankOfEntry(SqlSession& session, int board, const std::string& deviceId) {
-    const auto rows = session.query(
-        "SELECT count(*) FROM board_entries e, board_entries own"
-        " WHERE own.board = $1 AND own.device_id = $2 AND e.board = $1"
-        " AND (e.rank_key, e.accepted_at, e.submission_id) < (own.rank_key, own.accepted_at, own.submission_id)",
+    const auto own = session.query(
+        "SELECT rank_key, accepted_at, submission_id FROM board_entries WHERE board = $1 AND device_id = $2",
         {static_cast<int64_t>(board), deviceId});
-    if (!rows) return std::nullopt;
-    return (rows->empty() ? 0 : asInteger(rows->front().front())) + 1;
+    if (!own) return std::nullopt;
+    if (own->empty()) return 0;
+    const int64_t key = asInteger(own->front()[0]);
+    const auto before = session.query(
+        // PostgreSQL sums BIGINTs as NUMERIC: the total is cast back.
+        "SELECT CAST((SELECT coalesce(sum(entries), 0) FROM board_counts WHERE board = $1 AND level = 2 AND slot < $2)"
+        " + (SELECT coalesce(sum(entries), 0) FROM board_counts WHERE board = $1 AND level = 1"
+        " AND slot >= $3 AND slot < $4)"
+        " + (SELECT coalesce(sum(entries), 0) FROM board_counts WHERE board = $1 AND level = 0"
+        " AND slot >= $5 AND slot < $6)"
+        " + (SELECT count(*) FROM board_entries WHERE board = $1 AND rank_key = $6"
+        " AND (accepted_at, submission_id) < ($7, $8)) AS BIGINT)",
+        {static_cast<int64_t>(board), slotOf(key, 2), slotOf(key, 2) << 10, slotOf(key, 1), slotOf(key, 1) << 10, key,
+         asInteger(own->front()[1]), asInteger(own->front()[2])});
+    if (!before || before->empty()) return std::nullopt;
+    return asInteger(before->front().front()) + 1;
+}
+
+// The kept counts follow an entry that comes (+1) or goes (-1); the rows are changed in one
+// order, so that two verifiers' transactions never wait on each other's rows crosswise.
+bool countKeys(SqlSession& session, int64_t board, std::vector<std::pair<int64_t, int>> keys) {
+    std::vector<std::tuple<int, int64_t, int>> changes;
+    for (const auto& [key, delta] : keys)
+        for (int level = 2; level >= 0; --level) changes.emplace_back(level, slotOf(key, level), delta);
+    std::sort(changes.begin(), changes.end());
+    for (const auto& [level, slot, delta] : changes) {
+        if (!session.execute("INSERT INTO board_counts (board, level, slot, entries) VALUES ($1, $2, $3, $4)"
+                             " ON CONFLICT (board, level, slot) DO UPDATE SET entries = board_counts.entries + $4",
+                             {board, static_cast<int64_t>(level), slot, static_cast<int64_t>(delta)}))
+            return false;
+    }
+    return true;
 }
 
 std::optional<SubmissionStatus> readStatus(SqlSession& session, int64_t id, bool& ok) {
@@ -102,20 +141,31 @@ bool keepBest(SqlSession& session, int64_t id, int64_t now) {
     const std::string device = asText(row[0]);
     const int64_t board = asInteger(row[1]), score = asInteger(row[2]), skill = asInteger(row[3]);
     const int64_t key = Leaderboard::rankKey(static_cast<int>(board), score);
-    const auto inserted = session.execute(
-        "INSERT INTO board_entries (board, device_id, rank_key, score, skill, submission_id, accepted_at)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (board, device_id) DO NOTHING",
-        {board, device, key, score, skill, id, now});
-    if (!inserted) return false;
-    if (*inserted == 1)
-        return session.execute("UPDATE board_totals SET entries = entries + 1 WHERE board = $1", {board})
-            .has_value();
-    return session
-        .execute(
-            "UPDATE board_entries SET rank_key = $3, score = $4, skill = $5, submission_id = $6, accepted_at = $7"
-            " WHERE board = $1 AND device_id = $2 AND rank_key > $3",
-            {board, device, key, score, skill, id, now})
-        .has_value();
+    const std::string lock = session.locksRows() ? " FOR UPDATE" : "";
+    // Twice at most: a first entry of the device's made by another verifier meanwhile is then found.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto held = session.query(
+            "SELECT rank_key FROM board_entries WHERE board = $1 AND device_id = $2" + lock, {board, device});
+        if (!held) return false;
+        if (held->empty()) {
+            const auto inserted = session.execute(
+                "INSERT INTO board_entries (board, device_id, rank_key, score, skill, submission_id, accepted_at)"
+                " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (board, device_id) DO NOTHING",
+                {board, device, key, score, skill, id, now});
+            if (!inserted) return false;
+            if (*inserted == 0) continue;
+            return session.execute("UPDATE board_totals SET entries = entries + 1 WHERE board = $1", {board}) &&
+                   countKeys(session, board, {{key, 1}});
+        }
+        const int64_t old = asInteger(held->front().front());
+        if (old <= key) return true;  // not better; an equal one keeps the earlier game
+        return session.execute(
+                   "UPDATE board_entries SET rank_key = $3, score = $4, skill = $5, submission_id = $6,"
+                   " accepted_at = $7 WHERE board = $1 AND device_id = $2",
+                   {board, device, key, score, skill, id, now}) &&
+               countKeys(session, board, {{old, -1}, {key, 1}});
+    }
+    return false;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ CREATE TABLE service_health (
 
 // Step 4: the leaderboard. Tickets are used once; submissions are the verifiers' queue (a job is
 // theirs while its lease runs, and a verdict counts only with the lease's token); each device has
-// one entry per board, its best, ordered on one index; the totals are kept, not counted.
+// one entry per board, its best, ordered on one index; the totals are kept, not counted, and so
+// are the entries per key at three widths, so that a rank is a sum of a few thousand rows at most.
 std::string leaderboardTables(const SqlDialect& dialect) {
     const std::string time = dialect.timestamp;
     return R"sql(
@@ -96,6 +97,13 @@ CREATE TABLE board_totals (
     entries BIGINT NOT NULL
 );
 INSERT INTO board_totals (board, entries) VALUES (0, 0), (1, 0);
+CREATE TABLE board_counts (
+    board INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    slot BIGINT NOT NULL,
+    entries BIGINT NOT NULL,
+    PRIMARY KEY (board, level, slot)
+);
 )sql";
 }
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -117,9 +118,9 @@ void VerifierPool::work() {
 
 bool VerifierPool::verifyOne() {
     const int64_t now = _clock();
-    const int lease = _options.leaseSeconds > 0
-                          ? _options.leaseSeconds
-                          : static_cast<int>(_options.caps.wallClock.count() / 1000) + 30;
+    // Past its child's wall-clock cap and a margin: a lease ends only when its verifier is gone.
+    const int wall = static_cast<int>((_options.caps.wallClock.count() + 999) / 1000);
+    const int lease = _options.leaseSeconds > 0 ? _options.leaseSeconds : wall + std::max(5, wall / 2);
     StoreFailure failure;
     const auto job = _board.takeJob(now, now + lease, _options.maxAttempts, failure);
     if (!job) {

@@ -20,7 +20,7 @@ struct VerifierOptions {
     std::string program;    // the game, run as PROGRAM --headless --replay FILE --verify --max-frames N
     std::string tempRoot;   // where each job's fresh folder is made ("": the system's)
     VerifierCaps caps;
-    int leaseSeconds = 0;   // 0: the wall-clock cap plus 30 s
+    int leaseSeconds = 0;   // 0: the wall-clock cap and half as much again, at least 5 s more
     int maxAttempts = 3;
     int64_t maxFrames = kMaxReplayFrames;
     std::chrono::milliseconds idlePoll{500};
