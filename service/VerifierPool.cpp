@@ -93,6 +93,9 @@ bool VerifierPool::start(std::string& error) {
         error = "the verifier program '" + _options.program + "' cannot be run";
         return false;
     }
+    // Each child starts in its own folder: a relative path would name nothing there.
+    std::error_code unknown;
+    _program = std::filesystem::absolute(_options.program, unknown).string();
     _stopping = false;
     for (int i = 0; i < _options.workers; ++i) _threads.emplace_back([this] { work(); });
     return true;
@@ -147,7 +150,7 @@ std::string VerifierPool::runJob(const VerifierJob& job, const ReplayHeader& cla
     std::error_code made;
     std::filesystem::create_directory(dataDir, made);
     const VerifierRun run =
-        runVerifier(_options.program,
+        runVerifier(_program.empty() ? _options.program : _program,
                     {"--headless", "--replay", replayFile, "--verify", "--max-frames", std::to_string(_options.maxFrames),
                      "--data-dir", dataDir},
                     folder.path(), _options.caps, _stopping);
@@ -169,6 +172,10 @@ void VerifierPool::verify(const VerifierJob& job) {
     if (stopped || verdict.empty()) {
         fields["outcome"] = stopped ? "stopped" : "not run";
         _log.write(stopped ? LogLevel::INFO : LogLevel::ERROR, "verification_left", fields);
+        // This machine's fault, not the replay's: a pause before the next job rather than a spin
+        // through the queue.
+        std::unique_lock<std::mutex> lock(_mutex);
+        _wake.wait_for(lock, std::chrono::seconds(5), [this] { return _stopping.load(); });
         return;
     }
     const bool accepted = verdict == "accepted";

@@ -54,6 +54,7 @@ private:
     std::string runJob(const VerifierJob& job, const ReplayHeader& claim, bool& stopped);
 
     const VerifierOptions _options;
+    std::string _program;  // the options' program as an absolute path
     Leaderboard _board;
     AccessLog& _log;
     Clock _clock;

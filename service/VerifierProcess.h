@@ -19,7 +19,7 @@ struct VerifierCaps {
 };
 
 struct VerifierRun {
-    bool started = false;    // the child was made (exec may still have failed: status 127)
+    bool started = false;    // the program was started (else this machine could not run it)
     int exitStatus = -1;     // when it exited
     int signal = 0;          // when a signal ended it
     bool timedOut = false;   // killed at the wall-clock cap
