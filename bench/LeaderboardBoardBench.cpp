@@ -40,30 +40,37 @@ std::string deviceOf(long i) {
 // would take longer than the whole measurement.
 bool fill(service::ServiceStore& store, long entries, const std::string& database) {
     const bool postgres = service::isPostgresConnectionString(database);
-    const std::string series = postgres ? "SELECT i FROM generate_series(1, $1) AS s(i)"
-                                        : "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < $1)"
-                                          " SELECT i FROM s";
-    const std::string device = postgres ? "lpad(to_hex(i), 8, '0') || '-0000-4000-8000-' || lpad(to_hex(i), 12, '0')"
-                                        : "printf('%08x-0000-4000-8000-%012x', i, i)";
+    const std::string series =
+        postgres ? "SELECT i FROM generate_series(1, $1) AS s(i)"
+                 : "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < $1)"
+                   " SELECT i FROM s";
+    const std::string device =
+        postgres ? "lpad(to_hex(i), 8, '0') || '-0000-4000-8000-' || lpad(to_hex(i), 12, '0')"
+                 : "printf('%08x-0000-4000-8000-%012x', i, i)";
     service::StoreFailure failure;
     const bool filled = store.withSession(true, failure, [&](service::SqlSession& session) {
         const auto players = session.execute(
-            "INSERT INTO players (device_id, name, name_key, token_hash, created_at, renamed_at) SELECT " + device +
-                ", 'Player ' || i, 'player ' || i, 'x', 0, 0 FROM (" + series + ") AS n",
+            "INSERT INTO players (device_id, name, name_key, token_hash, created_at, renamed_at) SELECT " +
+                device + ", 'Player ' || i, 'player ' || i, 'x', 0, 0 FROM (" + series + ") AS n",
             {static_cast<int64_t>(entries)});
         // Scores spread with many ties (a tenth of the players share each score).
         const auto rows = session.execute(
-            "INSERT INTO board_entries (board, device_id, rank_key, score, skill, submission_id, accepted_at) SELECT 0, " +
-                device + ", -((CAST(i AS BIGINT) * 7919) % ($1 / 10 + 1)), (CAST(i AS BIGINT) * 7919) % ($1 / 10 + 1), 1 + i % 3, i, i FROM (" +
+            "INSERT INTO board_entries (board, device_id, rank_key, score, skill, submission_id, "
+            "accepted_at) SELECT 0, " +
+                device +
+                ", -((CAST(i AS BIGINT) * 7919) % ($1 / 10 + 1)), (CAST(i AS BIGINT) * 7919) % ($1 / 10 + "
+                "1), 1 + i % 3, i, i FROM (" +
                 series + ") AS n",
             {static_cast<int64_t>(entries)});
         bool counted = true;
-        const std::pair<int, const char*> levels[] = {{0, "rank_key"}, {1, "rank_key >> 10"}, {2, "rank_key >> 20"}};
+        const std::pair<int, const char*> levels[] = {
+            {0, "rank_key"}, {1, "rank_key >> 10"}, {2, "rank_key >> 20"}};
         for (const auto& [level, slot] : levels) {
-            counted = counted && session.execute("INSERT INTO board_counts (board, level, slot, entries) SELECT 0, " +
-                                                     std::to_string(level) + ", " + slot +
-                                                     ", count(*) FROM board_entries WHERE board = 0 GROUP BY " + slot,
-                                                 {});
+            counted = counted &&
+                      session.execute("INSERT INTO board_counts (board, level, slot, entries) SELECT 0, " +
+                                          std::to_string(level) + ", " + slot +
+                                          ", count(*) FROM board_entries WHERE board = 0 GROUP BY " + slot,
+                                      {});
         }
         const auto total = session.execute("UPDATE board_totals SET entries = $1 WHERE board = 0",
                                            {static_cast<int64_t>(entries)});
@@ -73,11 +80,14 @@ bool fill(service::ServiceStore& store, long entries, const std::string& databas
     if (!filled || !postgres) return filled;
     // Fresh statistics and visibility map, as autovacuum would have them on a live database.
     std::string error;
-    auto connection = service::PostgresConnection::open(database, service::PostgresTimeouts{}, nullptr, error);
+    auto connection =
+        service::PostgresConnection::open(database, service::PostgresTimeouts{}, nullptr, error);
     const bool vacuumed = connection && connection->runScript("SET statement_timeout = 0") &&
                           connection->runScript("VACUUM ANALYZE board_entries") &&
                           connection->runScript("VACUUM ANALYZE players");
-    if (!vacuumed) std::fprintf(stderr, "vacuum failed: %s\n", connection ? connection->lastError().c_str() : error.c_str());
+    if (!vacuumed)
+        std::fprintf(stderr, "vacuum failed: %s\n",
+                     connection ? connection->lastError().c_str() : error.c_str());
     return vacuumed;
 }
 
@@ -87,7 +97,8 @@ int64_t countedRank(service::ServiceStore& store, long player) {
     service::StoreFailure failure;
     store.withSession(false, failure, [&](service::SqlSession& session) {
         const auto rows = session.query(
-            "SELECT count(*) + 1 FROM board_entries e, board_entries own WHERE own.board = 0 AND own.device_id = $1"
+            "SELECT count(*) + 1 FROM board_entries e, board_entries own WHERE own.board = 0 AND "
+            "own.device_id = $1"
             " AND e.board = 0 AND (e.rank_key, e.accepted_at, e.submission_id)"
             " < (own.rank_key, own.accepted_at, own.submission_id)",
             {deviceOf(player)});
@@ -108,13 +119,19 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
-        if (name == "--db") options.database = value;
-        else if (name == "--entries") options.entries = std::atol(value.c_str());
-        else if (name == "--queries") options.queries = std::atoi(value.c_str());
-        else return std::fprintf(stderr, "unknown option %s\n", name.c_str()), 2;
+        if (name == "--db")
+            options.database = value;
+        else if (name == "--entries")
+            options.entries = std::atol(value.c_str());
+        else if (name == "--queries")
+            options.queries = std::atoi(value.c_str());
+        else
+            return std::fprintf(stderr, "unknown option %s\n", name.c_str()), 2;
     }
     if (options.database.empty() || options.entries < 1 || options.queries < 1)
-        return std::fprintf(stderr, "usage: bench_leaderboard_board --db URL|FILE [--entries N] [--queries Q]\n"), 2;
+        return std::fprintf(stderr,
+                            "usage: bench_leaderboard_board --db URL|FILE [--entries N] [--queries Q]\n"),
+               2;
     std::string error;
     service::StoreOptions storeOptions;
     storeOptions.postgres.statement = std::chrono::milliseconds(600000);
@@ -138,7 +155,8 @@ int main(int argc, char** argv) {
         auto started = SteadyClock::now();
         auto answer = router.handle(request);
         top.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count());
-        wrong = wrong || answer.reply.data["entries"].size() != std::min<size_t>(100, static_cast<size_t>(options.entries));
+        wrong = wrong || answer.reply.data["entries"].size() !=
+                             std::min<size_t>(100, static_cast<size_t>(options.entries));
 
         const long player = 1 + static_cast<long>(random() % static_cast<uint64_t>(options.entries));
         request.target = "/leaderboard?board=0&device=" + deviceOf(player);

@@ -60,17 +60,31 @@ std::vector<Json::Value> logLines(const std::string& path) {
 
 bool start(const Options& options, int index, Instance& instance) {
     instance.log = options.work + "/service-" + std::to_string(index) + ".log";
-    std::vector<std::string> args = {options.service,  "--db",         options.database,
-                                     "--plain-http",   "--port",       "0",
-                                     "--verifiers",    "1",            "--verifier",
-                                     options.verifier, "--verifier-timeout", "4",
-                                     "--ticket-secret-file", options.work + "/ticket-secret",
-                                     "--log-file",     instance.log,   "--db-connections", "8",
-                                     "--max-connections-per-address", "1000"};
+    std::vector<std::string> args = {options.service,
+                                     "--db",
+                                     options.database,
+                                     "--plain-http",
+                                     "--port",
+                                     "0",
+                                     "--verifiers",
+                                     "1",
+                                     "--verifier",
+                                     options.verifier,
+                                     "--verifier-timeout",
+                                     "4",
+                                     "--ticket-secret-file",
+                                     options.work + "/ticket-secret",
+                                     "--log-file",
+                                     instance.log,
+                                     "--db-connections",
+                                     "8",
+                                     "--max-connections-per-address",
+                                     "1000"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&instance.pid, options.service.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (posix_spawn(&instance.pid, options.service.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
     for (int i = 0; i < 500; ++i) {
         for (const Json::Value& line : logLines(instance.log)) {
             if (line["event"] == "listening") {
@@ -144,22 +158,30 @@ int main(int argc, char** argv) {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
-        if (name == "--db") options.database = value;
-        else if (name == "--service") options.service = value;
-        else if (name == "--verifier") options.verifier = value;
-        else if (name == "--work") options.work = value;
-        else if (name == "--submissions") options.submissions = std::atoi(value.c_str());
-        else if (name == "--instances") options.instances = std::atoi(value.c_str());
-        else return std::fprintf(stderr, "unknown option %s\n", name.c_str()), 2;
+        if (name == "--db")
+            options.database = value;
+        else if (name == "--service")
+            options.service = value;
+        else if (name == "--verifier")
+            options.verifier = value;
+        else if (name == "--work")
+            options.work = value;
+        else if (name == "--submissions")
+            options.submissions = std::atoi(value.c_str());
+        else if (name == "--instances")
+            options.instances = std::atoi(value.c_str());
+        else
+            return std::fprintf(stderr, "unknown option %s\n", name.c_str()), 2;
     }
-    if (options.database.empty() || options.service.empty() || options.verifier.empty() || options.work.empty() ||
-        options.instances < 2)
+    if (options.database.empty() || options.service.empty() || options.verifier.empty() ||
+        options.work.empty() || options.instances < 2)
         return std::fprintf(stderr, "usage: see the file's head\n"), 2;
 
     std::vector<Instance> instances(static_cast<size_t>(options.instances));
     for (int i = 0; i < options.instances; ++i) {
         if (!start(options, i, instances[static_cast<size_t>(i)]))
-            return std::fprintf(stderr, "instance %d did not start (see %s)\n", i, instances[i].log.c_str()), 1;
+            return std::fprintf(stderr, "instance %d did not start (see %s)\n", i, instances[i].log.c_str()),
+                   1;
     }
     const auto began = SteadyClock::now();
     std::vector<Outcome> outcomes(static_cast<size_t>(options.submissions));
@@ -185,8 +207,9 @@ int main(int argc, char** argv) {
                 game.device = deviceOf(i);
                 game.claimed = game.result = 100 + i;
                 if (i < slow * 2 && i % 2 == 0) game.name = "slow";
-                const auto ticket = http->Post("/leaderboard/ticket", "device=" + game.device + "&mode=0&skill=2",
-                                               "application/x-www-form-urlencoded");
+                const auto ticket =
+                    http->Post("/leaderboard/ticket", "device=" + game.device + "&mode=0&skill=2",
+                               "application/x-www-form-urlencoded");
                 const Json::Value data = ticket ? parse(ticket->body)["data"] : Json::Value();
                 if (!ticket || ticket->status != 200) {
                     ++failures;
@@ -234,10 +257,13 @@ int main(int argc, char** argv) {
                 ++pending;
                 continue;
             }
-            if (state == "accepted") ++accepted;
-            else ++reasons[data["reason"].asString()], ++rejected;
-            const bool right = outcome.genuine ? state == "accepted"
-                                               : state == "rejected" && data["reason"].asString() == outcome.expected;
+            if (state == "accepted")
+                ++accepted;
+            else
+                ++reasons[data["reason"].asString()], ++rejected;
+            const bool right = outcome.genuine
+                                   ? state == "accepted"
+                                   : state == "rejected" && data["reason"].asString() == outcome.expected;
             if (!right) {
                 ++wrong;
                 std::fprintf(stderr, "submission %lld (%s): %s %s\n", static_cast<long long>(outcome.id),
@@ -258,9 +284,12 @@ int main(int argc, char** argv) {
     for (const Instance& instance : instances) {
         for (const Json::Value& line : logLines(instance.log)) {
             if (line["event"] != "verified") continue;
-            if (line.isMember("note")) ++late;
-            else if (!line.isMember("error")) ++recorded[line["id"].asInt64()];
-            attempts[line["id"].asInt64()] = std::max(attempts[line["id"].asInt64()], line["attempt"].asInt());
+            if (line.isMember("note"))
+                ++late;
+            else if (!line.isMember("error"))
+                ++recorded[line["id"].asInt64()];
+            attempts[line["id"].asInt64()] =
+                std::max(attempts[line["id"].asInt64()], line["attempt"].asInt());
         }
     }
     int twice = 0, retaken = 0;
@@ -271,12 +300,12 @@ int main(int argc, char** argv) {
                 (options.submissions + 1) / 2, options.instances, failures.load());
     std::printf("accepted %d, rejected %d, wrong %d, still queued %d\n", accepted, rejected, wrong, pending);
     for (const auto& [reason, count] : reasons) std::printf("  rejected \"%s\": %d\n", reason.c_str(), count);
-    std::printf("verdicts recorded: %zu jobs, %d of them twice; %d late verdicts dropped\n", recorded.size(), twice,
-                late);
+    std::printf("verdicts recorded: %zu jobs, %d of them twice; %d late verdicts dropped\n", recorded.size(),
+                twice, late);
     std::printf("jobs taken again after a lease ran out: %d (instance 0 killed at 0.8 s)\n", retaken);
     std::printf("all submitted in %.1f s, all decided in %.1f s\n", submitted, finished);
     const bool good = failures == 0 && wrong == 0 && pending == 0 && twice == 0 && retaken >= 1;
-    std::printf("  table row | %d | %d | %d | %d | %d | %d | %.1f |\n", options.submissions, accepted, rejected, wrong,
-                twice, retaken, finished);
+    std::printf("  table row | %d | %d | %d | %d | %d | %d | %.1f |\n", options.submissions, accepted,
+                rejected, wrong, twice, retaken, finished);
     return good ? 0 : 1;
 }

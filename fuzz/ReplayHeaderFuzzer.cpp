@@ -14,9 +14,9 @@ bool sameReading(const service::ReplayHeaderRead& a, const service::ReplayHeader
     if (a.header.has_value() != b.header.has_value() || a.reason != b.reason) return false;
     if (!a.header) return true;
     const service::ReplayHeader &x = *a.header, &y = *b.header;
-    return x.rules == y.rules && x.ticket == y.ticket && x.seed == y.seed && x.mode == y.mode && x.skill == y.skill &&
-           x.claimed == y.claimed && x.frames == y.frames && x.name == y.name && x.device == y.device &&
-           x.client == y.client;
+    return x.rules == y.rules && x.ticket == y.ticket && x.seed == y.seed && x.mode == y.mode &&
+           x.skill == y.skill && x.claimed == y.claimed && x.frames == y.frames && x.name == y.name &&
+           x.device == y.device && x.client == y.client;
 }
 
 }  // namespace
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t end = text.find('\n');
     if (end != std::string::npos) {
         // The inputs are the verifier's to read: other lines after the header read the same.
-        fuzz::require(sameReading(read, service::readReplayHeader(text.substr(0, end + 1) + "x 1\n", kMaxFrames)));
+        fuzz::require(
+            sameReading(read, service::readReplayHeader(text.substr(0, end + 1) + "x 1\n", kMaxFrames)));
     }
     return 0;
 }

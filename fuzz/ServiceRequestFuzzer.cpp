@@ -261,10 +261,10 @@ struct Fixture {
     }
     // Each input starts from no devices: a grant is then always the device's first of the day.
     void forget() {
-        fuzz::require(
-            observer->runScript("DELETE FROM devices; DELETE FROM daily_bonus_grants; "
-                                "DELETE FROM push_tokens; DELETE FROM tickets; DELETE FROM players;"
-                                "DELETE FROM submissions; DELETE FROM board_entries; DELETE FROM board_counts;"));
+        fuzz::require(observer->runScript(
+            "DELETE FROM devices; DELETE FROM daily_bonus_grants; "
+            "DELETE FROM push_tokens; DELETE FROM tickets; DELETE FROM players;"
+            "DELETE FROM submissions; DELETE FROM board_entries; DELETE FROM board_counts;"));
     }
 };
 
@@ -299,9 +299,9 @@ Request readRequest(const std::string& text) {
 }
 
 // The reasons a submission may be refused with; anything else is a fault.
-const std::set<std::string> kReasons = {"malformed", "oversized", "too many frames", "unknown rules version",
-                                        "unranked game", "bad ticket", "foreign ticket", "expired ticket",
-                                        "reused ticket", "replaced ticket"};
+const std::set<std::string> kReasons = {
+    "malformed",  "oversized",      "too many frames", "unknown rules version", "unranked game",
+    "bad ticket", "foreign ticket", "expired ticket",  "reused ticket",         "replaced ticket"};
 
 int64_t openTickets(Fixture& f) {
     return f.count("SELECT count(*) FROM tickets WHERE state = 'open'", {});
@@ -318,7 +318,8 @@ std::string withRealTicket(Fixture& f, const std::string& body) {
     service::HttpRequest ask;
     ask.method = "POST";
     ask.target = "/leaderboard/ticket?device=" + header["device"].asString() +
-                 "&mode=" + std::to_string(header["mode"].asInt()) + "&skill=" + std::to_string(header["skill"].asInt());
+                 "&mode=" + std::to_string(header["mode"].asInt()) +
+                 "&skill=" + std::to_string(header["skill"].asInt());
     const service::LeaderboardAnswer answer = f.leaderboard->handle(ask);
     if (answer.reply.status != service::ApiStatus::API_OK) return body;
     header["ticket"] = answer.reply.data["ticket"];
@@ -355,15 +356,18 @@ void checkLeaderboard(Fixture& f, Request& request) {
     fuzz::require(parsed && envelope.isObject() && envelope.size() == 3);
     const int status = envelope["status"].asInt();
     const int http_ = answer.reply.httpStatus;
-    fuzz::require(status == 0 ? http_ == 200 : (http_ == 200 || http_ == 400 || http_ == 401 || http_ == 404 ||
-                                                 http_ == 405 || http_ == 409 || http_ == 429));
+    fuzz::require(status == 0 ? http_ == 200
+                              : (http_ == 200 || http_ == 400 || http_ == 401 || http_ == 404 ||
+                                 http_ == 405 || http_ == 409 || http_ == 429));
     const bool ok = status == 0;
     if (request.method != "POST") fuzz::require(!changed);
     if (!ok) fuzz::require(!changed || submitting);
     if (ok && path == "/leaderboard/ticket") {
         const auto ticket = service::readTicket(kTicketSecret, envelope["data"]["ticket"].asString());
-        fuzz::require(ticket && service::isDeviceId(ticket->deviceId) && ticket->seed == envelope["data"]["seed"].asInt64());
-        fuzz::require(f.count("SELECT count(*) FROM tickets WHERE id = ?1 AND state = 'open'", {ticket->id}) == 1);
+        fuzz::require(ticket && service::isDeviceId(ticket->deviceId) &&
+                      ticket->seed == envelope["data"]["seed"].asInt64());
+        fuzz::require(
+            f.count("SELECT count(*) FROM tickets WHERE id = ?1 AND state = 'open'", {ticket->id}) == 1);
     }
     if (ok && path == "/players") {
         const std::string name = envelope["data"]["name"].asString();
@@ -374,14 +378,16 @@ void checkLeaderboard(Fixture& f, Request& request) {
         fuzz::require(ok);
         const Json::Value& data = envelope["data"];
         const std::string state = data["state"].asString(), reason = data["reason"].asString();
-        fuzz::require((state == "queued" && reason.empty()) || (state == "rejected" && kReasons.count(reason)));
+        fuzz::require((state == "queued" && reason.empty()) ||
+                      (state == "rejected" && kReasons.count(reason)));
         if (state == "queued") {
             // Only a real ticket of this header's device, mode, skill and seed, used up now.
             const service::ReplayHeaderRead read = service::readReplayHeader(request.body, 100000);
             fuzz::require(read.header.has_value());
             const auto ticket = service::readTicket(kTicketSecret, read.header->ticket);
-            fuzz::require(ticket && ticket->deviceId == read.header->device && ticket->mode == read.header->mode &&
-                          ticket->skill == read.header->skill && ticket->seed == read.header->seed);
+            fuzz::require(ticket && ticket->deviceId == read.header->device &&
+                          ticket->mode == read.header->mode && ticket->skill == read.header->skill &&
+                          ticket->seed == read.header->seed);
             fuzz::require(openTickets(f) == openBefore - 1);
             // Sent again (its answer lost): the same job, nothing used twice.
             const service::LeaderboardAnswer again = f.leaderboard->handle(http);

@@ -15,7 +15,7 @@ namespace service {
 namespace {
 
 // The verdicts the game names; any other text from a verifier is not repeated as it is.
-const char* const kKnownVerdicts[] = {"different result", "malformed",  "unknown rules version",
+const char* const kKnownVerdicts[] = {"different result", "malformed",       "unknown rules version",
                                       "unknown pack",     "too many frames", "unfinished"};
 
 std::optional<Json::Value> lastJsonLine(const std::string& output) {
@@ -42,7 +42,8 @@ bool matches(const Json::Value& value, int64_t expected) {
 class JobFolder {
 public:
     explicit JobFolder(const std::string& root) {
-        const std::filesystem::path base = root.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(root);
+        const std::filesystem::path base =
+            root.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(root);
         std::string pattern = (base / "ovivolley-verify-XXXXXX").string();
         if (mkdtemp(pattern.data())) _path = pattern;
     }
@@ -61,10 +62,13 @@ private:
 std::string judgeVerifierRun(const VerifierRun& run, const ReplayHeader& claim) {
     if (run.timedOut) return "verifier timed out";
     if (run.outputOverCap) return "verifier output over its cap";
-    if (run.signal == SIGXCPU || (run.signal == SIGKILL && !run.timedOut)) return "verifier over its CPU time";
+    if (run.signal == SIGXCPU || (run.signal == SIGKILL && !run.timedOut))
+        return "verifier over its CPU time";
     if (run.signal != 0) return "verifier crashed (signal " + std::to_string(run.signal) + ")";
     const auto answer = lastJsonLine(run.output);
-    if (!answer) return run.exitStatus == 0 ? "verifier answered nothing" : "verifier failed (status " + std::to_string(run.exitStatus) + ")";
+    if (!answer)
+        return run.exitStatus == 0 ? "verifier answered nothing"
+                                   : "verifier failed (status " + std::to_string(run.exitStatus) + ")";
     const Json::Value& verdict = (*answer)["verdict"];
     if (!verdict.isString()) return "verifier answered nothing";
     const std::string text = verdict.asString();
@@ -149,11 +153,10 @@ std::string VerifierPool::runJob(const VerifierJob& job, const ReplayHeader& cla
     }
     std::error_code made;
     std::filesystem::create_directory(dataDir, made);
-    const VerifierRun run =
-        runVerifier(_program.empty() ? _options.program : _program,
-                    {"--headless", "--replay", replayFile, "--verify", "--max-frames", std::to_string(_options.maxFrames),
-                     "--data-dir", dataDir},
-                    folder.path(), _options.caps, _stopping);
+    const VerifierRun run = runVerifier(_program.empty() ? _options.program : _program,
+                                        {"--headless", "--replay", replayFile, "--verify", "--max-frames",
+                                         std::to_string(_options.maxFrames), "--data-dir", dataDir},
+                                        folder.path(), _options.caps, _stopping);
     stopped = run.stopped;
     if (!run.started) return {};
     const std::string reason = judgeVerifierRun(run, claim);
@@ -182,11 +185,13 @@ void VerifierPool::verify(const VerifierJob& job) {
     StoreFailure failure;
     const auto recorded = _board.finishJob(job, accepted, accepted ? "" : verdict, _clock(), failure);
     fields["verdict"] = verdict;
-    fields["ms"] = static_cast<Json::Int64>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::steady_clock::now() - started)
-                                                .count());
-    if (!recorded) fields["error"] = failure.detail;
-    else if (!*recorded) fields["note"] = "the lease had passed to another verifier: its verdict stands";
+    fields["ms"] = static_cast<Json::Int64>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count());
+    if (!recorded)
+        fields["error"] = failure.detail;
+    else if (!*recorded)
+        fields["note"] = "the lease had passed to another verifier: its verdict stands";
     _log.write(recorded && *recorded ? LogLevel::INFO : LogLevel::WARN, "verified", fields);
 }
 

@@ -28,8 +28,9 @@ void capResource(int resource, rlim_t value) {
     _exit(127);
 }
 
-[[noreturn]] void becomeVerifier(const char* program, char* const* argv, char* const* envp, const char* workDir,
-                                 int output, int devNull, int failed, const VerifierCaps& caps) {
+[[noreturn]] void becomeVerifier(const char* program, char* const* argv, char* const* envp,
+                                 const char* workDir, int output, int devNull, int failed,
+                                 const VerifierCaps& caps) {
     setpgid(0, 0);
     if (dup2(devNull, 0) < 0 || dup2(output, 1) < 0 || dup2(devNull, 2) < 0) cannotRun(failed);
     // Every other descriptor closed but the one that reports a failed exec (it closes on exec).
@@ -65,12 +66,13 @@ void noteExit(int status, VerifierRun& run) {
 
 // Reads until the child closes its output, a cap is passed or the deadline comes; true when the
 // child is still to be killed.
-bool readOutput(int fd, SteadyClock::time_point deadline, const VerifierCaps& caps, const std::atomic<bool>& stop,
-                VerifierRun& run) {
+bool readOutput(int fd, SteadyClock::time_point deadline, const VerifierCaps& caps,
+                const std::atomic<bool>& stop, VerifierRun& run) {
     char chunk[4096];
     for (;;) {
         if (stop) return run.stopped = true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) return run.timedOut = true;
         pollfd ready{fd, POLLIN, 0};
         const int polled = poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
@@ -89,8 +91,8 @@ bool readOutput(int fd, SteadyClock::time_point deadline, const VerifierCaps& ca
 
 }  // namespace
 
-VerifierRun runVerifier(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
-                        const VerifierCaps& caps, const std::atomic<bool>& stop) {
+VerifierRun runVerifier(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& workDir, const VerifierCaps& caps, const std::atomic<bool>& stop) {
     VerifierRun run;
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
@@ -114,8 +116,8 @@ VerifierRun runVerifier(const std::string& program, const std::vector<std::strin
     const auto deadline = SteadyClock::now() + caps.wallClock;
     const pid_t child = devNull < 0 ? -1 : fork();
     if (child == 0)
-        becomeVerifier(program.c_str(), argv.data(), envp.data(), workDir.c_str(), pipeFds[1], devNull, failedFds[1],
-                       caps);
+        becomeVerifier(program.c_str(), argv.data(), envp.data(), workDir.c_str(), pipeFds[1], devNull,
+                       failedFds[1], caps);
     close(pipeFds[1]);
     close(failedFds[1]);
     if (devNull >= 0) close(devNull);
@@ -145,9 +147,12 @@ VerifierRun runVerifier(const std::string& program, const std::vector<std::strin
             ::kill(-child, SIGKILL);  // anything it left running in its group
             return run;
         }
-        if (stop) kill = run.stopped = true;
-        else if (SteadyClock::now() >= deadline) kill = run.timedOut = true;
-        else usleep(5000);
+        if (stop)
+            kill = run.stopped = true;
+        else if (SteadyClock::now() >= deadline)
+            kill = run.timedOut = true;
+        else
+            usleep(5000);
     }
     ::kill(-child, SIGKILL);
     ::kill(child, SIGKILL);

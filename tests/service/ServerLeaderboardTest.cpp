@@ -100,8 +100,9 @@ TEST_F(ServerLeaderboard, OnlyTheUploadPathTakesALargeBody) {
     const auto tooLarge = _client->Post("/leaderboard/submit", std::string((1 << 20) + 1, 'x'), "text/plain");
     ASSERT_TRUE(tooLarge);
     EXPECT_EQ(tooLarge->status, 400);
-    const auto form = _client->Post("/players", "device=" + deviceIdOf("x") + "&name=" + std::string(2000, 'a'),
-                                    "application/x-www-form-urlencoded");
+    const auto form =
+        _client->Post("/players", "device=" + deviceIdOf("x") + "&name=" + std::string(2000, 'a'),
+                      "application/x-www-form-urlencoded");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->status, 400);
 }
