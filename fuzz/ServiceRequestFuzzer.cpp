@@ -196,7 +196,11 @@ Json::Value parseJson(const std::string& text, bool& parsed) {
     builder["failIfExtra"] = true;
     std::string errors;
     std::istringstream stream(text);
-    parsed = Json::parseFromStream(builder, stream, &root, &errors);
+    try {
+        parsed = Json::parseFromStream(builder, stream, &root, &errors);
+    } catch (const Json::Exception&) {  // deeper than the reader's limit: no JSON this harness reads
+        parsed = false;
+    }
     return root;
 }
 

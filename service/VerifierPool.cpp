@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "service/JsonObject.h"
 #include "service/ShownText.h"
 
 namespace service {
@@ -22,16 +23,7 @@ std::optional<Json::Value> lastJsonLine(const std::string& output) {
     std::string line = output;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.find('\n') != std::string::npos) line = line.substr(line.rfind('\n') + 1);
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    builder["stackLimit"] = 8;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(line.data(), line.data() + line.size(), &root, &errors) || !root.isObject())
-        return std::nullopt;
-    return root;
+    return parseJsonObject(line, 8);
 }
 
 bool matches(const Json::Value& value, int64_t expected) {

@@ -222,6 +222,8 @@ TEST_P(LeaderboardContract, EachForgeryIsRefusedWithItsReason) {
          "rejected", "too many frames"},
         {"a malformed body", [](FakeGame&) { return std::string("{\"format\":\"ovivolley-replay\"\nt 0\n"); },
          "rejected", "malformed"},
+        {"JSON nested past the reader's depth",
+         [](FakeGame&) { return "{\"format\":" + std::string(100, '[') + "\n"; }, "rejected", "malformed"},
         {"no JSON at all", [](FakeGame&) { return std::string("\x01\x02garbage"); }, "rejected", "malformed"},
         {"a gzip bomb", [](FakeGame&) { return gzipped(std::string(3 << 20, ' ')); }, "rejected", "oversized",
          "gzip"},
