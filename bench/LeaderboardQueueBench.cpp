@@ -4,8 +4,10 @@
 // genuine game is accepted and every forged one rejected, that each verdict was recorded once
 // (the instances' logs), and that the killed verifier's job went to another once its lease ran
 // out. Prints the counts and the times; exits 1 when any check fails.
+// With --game PATH, every game is a real one: the game plays a short bot game on its ticket's
+// seed and records it, and the verifiers replay it (--verifier is then that game too).
 //   bench_leaderboard_queue --db URL --service PATH --verifier PATH --work DIR
-//                           [--submissions N] [--instances I]
+//                           [--submissions N] [--instances I] [--game PATH]
 #include <httplib.h>
 #include <json/json.h>
 #include <signal.h>
@@ -31,7 +33,7 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 struct Options {
-    std::string database, service, verifier, work;
+    std::string database, service, verifier, work, game;
     int submissions = 1000;
     int instances = 3;
 };
@@ -132,13 +134,55 @@ std::string replayOf(const Game& game) {
     return Json::writeString(writer, header) + "\nresult " + std::to_string(game.result) + "\nend\n";
 }
 
+bool runToEnd(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A real game on the ticket's seed, recorded by the game: its header and inputs as the replay has
+// them, ready for the ticket's fields. Empty when the game failed.
+std::string recordedGame(const Options& options, int i, const Game& game, Json::Value& header) {
+    const std::string dir = options.work + "/game-" + std::to_string(i);
+    const std::string file = dir + ".replay";
+    if (!runToEnd({options.game, "--headless", "--start", "classic:1", "--autoplay", "--games", "1",
+                   "--no-service", "--bot-frames", "300", "--seed", std::to_string(game.seed), "--data-dir",
+                   dir, "--record", file}))
+        return {};
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string replay = text.str();
+    const size_t end = replay.find('\n');
+    if (end == std::string::npos) return {};
+    header = parse(replay.substr(0, end));
+    return replay.substr(end);
+}
+
+std::string realReplayOf(const Game& game, Json::Value header, const std::string& inputs) {
+    header["ticket"] = game.ticket;
+    header["seed"] = static_cast<Json::Int64>(game.seed);
+    header["device"] = game.device;
+    header["claimed"] = static_cast<Json::Int64>(game.claimed);
+    header["frames"] = static_cast<Json::Int64>(game.frames);
+    header["rules"] = static_cast<Json::Int64>(game.rules);
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return Json::writeString(writer, header) + inputs;
+}
+
 // The forgeries, in turn: what each does to a genuine game and the reason it must get.
 struct Forgery {
     const char* reason;
     void (*forge)(Game&);
 };
 const Forgery kForgeries[] = {
-    {"different result", [](Game& g) { g.claimed = g.result * 10; }},
+    {"different result", [](Game& g) { g.claimed = g.result * 10 + 10; }},
     {"bad ticket", [](Game& g) { g.ticket[g.ticket.size() / 2] ^= 1; }},
     {"foreign ticket", [](Game& g) { g.device = deviceOf(999999); }},
     {"too many frames", [](Game& g) { g.frames = 2000000; }},
@@ -219,12 +263,25 @@ int main(int argc, char** argv) {
                 game.seed = data["seed"].asInt64();
                 Outcome& outcome = outcomes[static_cast<size_t>(i)];
                 outcome.genuine = i % 2 == 0;
+                Json::Value header;
+                std::string inputs;
+                if (!options.game.empty()) {
+                    inputs = recordedGame(options, i, game, header);
+                    if (inputs.empty()) {
+                        ++failures;
+                        continue;
+                    }
+                    game.claimed = game.result = header["claimed"].asInt64();
+                    game.frames = header["frames"].asInt64();
+                }
                 if (!outcome.genuine) {
                     const Forgery& forgery = kForgeries[(i / 2) % (sizeof kForgeries / sizeof kForgeries[0])];
                     forgery.forge(game);
                     outcome.expected = forgery.reason;
                 }
-                const auto sent = http->Post("/leaderboard/submit", replayOf(game), "text/plain");
+                const std::string body =
+                    options.game.empty() ? replayOf(game) : realReplayOf(game, header, inputs);
+                const auto sent = http->Post("/leaderboard/submit", body, "text/plain");
                 if (!sent || sent->status != 200) {
                     ++failures;
                     continue;
@@ -233,8 +290,16 @@ int main(int argc, char** argv) {
             }
         });
     }
-    // Each verifier is in a slow job by now: the first instance dies in the middle of its own.
+    // Each verifier is in a slow job by now (the stand-in's), or, with real games, the first
+    // instance's is busy with one after another: it dies in the middle of one.
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    for (int i = 0; !options.game.empty() && i < 3000; ++i) {
+        int verdicts = 0;
+        for (const Json::Value& line : logLines(instances[0].log)) verdicts += line["event"] == "verified";
+        if (verdicts >= 3) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto killTime = SteadyClock::now();
     kill(instances[0].pid, SIGKILL);
     waitpid(instances[0].pid, nullptr, 0);
     killed = true;
@@ -302,7 +367,9 @@ int main(int argc, char** argv) {
     for (const auto& [reason, count] : reasons) std::printf("  rejected \"%s\": %d\n", reason.c_str(), count);
     std::printf("verdicts recorded: %zu jobs, %d of them twice; %d late verdicts dropped\n", recorded.size(),
                 twice, late);
-    std::printf("jobs taken again after a lease ran out: %d (instance 0 killed at 0.8 s)\n", retaken);
+    const double killedAt = std::chrono::duration<double>(killTime - began).count();
+    std::printf("jobs taken again after a lease ran out: %d (instance 0 killed at %.1f s)\n", retaken,
+                killedAt);
     std::printf("all submitted in %.1f s, all decided in %.1f s\n", submitted, finished);
     const bool good = failures == 0 && wrong == 0 && pending == 0 && twice == 0 && retaken >= 1;
     std::printf("  table row | %d | %d | %d | %d | %d | %d | %.1f |\n", options.submissions, accepted,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The verifiers' queue: 3 service instances with one verifier each on one PostgreSQL database (a
 # throw-away server started as the tests start theirs), 1,000 submissions, half forged, one
-# verifier killed mid-job. The verifier is the tests' stand-in for the game's --verify unless
-# VERIFIER=PATH names another.
+# verifier killed mid-job. The verifier is the tests' stand-in for the game's --verify; with
+# REAL=1 every game is a real bot game recorded by the build's game on its ticket's seed, and the
+# game verifies them.
 #   bench/leaderboard-queue.sh [BUILD_DIR] [bench_leaderboard_queue options, e.g. --submissions 200]
 set -euo pipefail
 
@@ -11,7 +12,12 @@ build=${1:-build/release}
 shift || true
 bench="$build/bench/bench_leaderboard_queue"
 [ -x "$bench" ] || { echo "leaderboard-queue.sh: no $bench (build the preset first)" >&2; exit 2; }
-verifier=${VERIFIER:-$build/tests/service/service_fake_verifier}
+verifier=$build/tests/service/service_fake_verifier
+real=()
+if [ "${REAL:-0}" = 1 ]; then
+  verifier=$build/desktop/ovivolley
+  real=(--game "$verifier")
+fi
 
 state=$(mktemp -d /tmp/ovivolley-queue-state-XXXXXX)
 work=$(mktemp -d /tmp/ovivolley-queue-work-XXXXXX)
@@ -20,4 +26,4 @@ trap '"$root/tests/service/postgres/stop-server.sh" "$state" >/dev/null; rm -rf 
 socket=$(cat "$state/socket-dir")
 psql -h "$socket" -U ovivolley -d postgres -qc "CREATE DATABASE queue" >/dev/null
 "$bench" --db "postgresql://ovivolley@/queue?host=$socket" --service "$build/service/ovivolley-service" \
-  --verifier "$verifier" --work "$work" "$@"
+  --verifier "$verifier" --work "$work" "${real[@]}" "$@"
