@@ -8,6 +8,7 @@
 // seed and records it, and the verifiers replay it (--verifier is then that game too).
 //   bench_leaderboard_queue --db URL --service PATH --verifier PATH --work DIR
 //                           [--submissions N] [--instances I] [--game PATH]
+#include <fcntl.h>
 #include <httplib.h>
 #include <json/json.h>
 #include <signal.h>
@@ -139,7 +140,13 @@ bool runToEnd(std::vector<std::string> args) {
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return false;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -150,7 +157,7 @@ bool runToEnd(std::vector<std::string> args) {
 std::string recordedGame(const Options& options, int i, const Game& game, Json::Value& header) {
     const std::string dir = options.work + "/game-" + std::to_string(i);
     const std::string file = dir + ".replay";
-    if (!runToEnd({options.game, "--headless", "--start", "classic:1", "--autoplay", "--games", "1",
+    if (!runToEnd({options.game, "--headless", "--start", "classic:2", "--autoplay", "--games", "1",
                    "--no-service", "--bot-frames", "300", "--seed", std::to_string(game.seed), "--data-dir",
                    dir, "--record", file}))
         return {};
@@ -210,6 +217,8 @@ int main(int argc, char** argv) {
             options.verifier = value;
         else if (name == "--work")
             options.work = value;
+        else if (name == "--game")
+            options.game = value;
         else if (name == "--submissions")
             options.submissions = std::atoi(value.c_str());
         else if (name == "--instances")
@@ -239,54 +248,47 @@ int main(int argc, char** argv) {
     // The first few genuine games take their verifier 2 s ("slow"): one of them is where the
     // first instance is killed.
     const int slow = options.instances * 3;
+    const auto submitTo = [&](int index, int i) {
+        auto http = client(instances[static_cast<size_t>(index)].port);
+        Game game;
+        game.device = deviceOf(i);
+        game.claimed = game.result = 100 + i;
+        if (i < slow * 2 && i % 2 == 0) game.name = "slow";
+        const auto ticket = http->Post("/leaderboard/ticket", "device=" + game.device + "&mode=0&skill=2",
+                                       "application/x-www-form-urlencoded");
+        const Json::Value data = ticket ? parse(ticket->body)["data"] : Json::Value();
+        if (!ticket || ticket->status != 200) return false;
+        game.ticket = data["ticket"].asString();
+        game.seed = data["seed"].asInt64();
+        Outcome& outcome = outcomes[static_cast<size_t>(i)];
+        outcome.genuine = i % 2 == 0;
+        Json::Value header;
+        std::string inputs;
+        if (!options.game.empty()) {
+            inputs = recordedGame(options, i, game, header);
+            if (inputs.empty()) return false;
+            game.claimed = game.result = header["claimed"].asInt64();
+            game.frames = header["frames"].asInt64();
+        }
+        if (!outcome.genuine) {
+            const Forgery& forgery = kForgeries[(i / 2) % (sizeof kForgeries / sizeof kForgeries[0])];
+            forgery.forge(game);
+            outcome.expected = forgery.reason;
+        }
+        const std::string body = options.game.empty() ? replayOf(game) : realReplayOf(game, header, inputs);
+        const auto sent = http->Post("/leaderboard/submit", body, "text/plain");
+        if (!sent || sent->status != 200) return false;
+        outcome.id = parse(sent->body)["data"]["id"].asInt64();
+        return true;
+    };
     std::vector<std::thread> clients;
     for (int c = 0; c < 8; ++c) {
         clients.emplace_back([&, c] {
             for (int i; (i = next++) < options.submissions;) {
-                // Spread over the instances still alive: the killed one takes no more.
-                int index = (i + c) % options.instances;
-                if (killed && index == 0) index = 1;
-                auto http = client(instances[static_cast<size_t>(index)].port);
-                Game game;
-                game.device = deviceOf(i);
-                game.claimed = game.result = 100 + i;
-                if (i < slow * 2 && i % 2 == 0) game.name = "slow";
-                const auto ticket =
-                    http->Post("/leaderboard/ticket", "device=" + game.device + "&mode=0&skill=2",
-                               "application/x-www-form-urlencoded");
-                const Json::Value data = ticket ? parse(ticket->body)["data"] : Json::Value();
-                if (!ticket || ticket->status != 200) {
-                    ++failures;
-                    continue;
-                }
-                game.ticket = data["ticket"].asString();
-                game.seed = data["seed"].asInt64();
-                Outcome& outcome = outcomes[static_cast<size_t>(i)];
-                outcome.genuine = i % 2 == 0;
-                Json::Value header;
-                std::string inputs;
-                if (!options.game.empty()) {
-                    inputs = recordedGame(options, i, game, header);
-                    if (inputs.empty()) {
-                        ++failures;
-                        continue;
-                    }
-                    game.claimed = game.result = header["claimed"].asInt64();
-                    game.frames = header["frames"].asInt64();
-                }
-                if (!outcome.genuine) {
-                    const Forgery& forgery = kForgeries[(i / 2) % (sizeof kForgeries / sizeof kForgeries[0])];
-                    forgery.forge(game);
-                    outcome.expected = forgery.reason;
-                }
-                const std::string body =
-                    options.game.empty() ? replayOf(game) : realReplayOf(game, header, inputs);
-                const auto sent = http->Post("/leaderboard/submit", body, "text/plain");
-                if (!sent || sent->status != 200) {
-                    ++failures;
-                    continue;
-                }
-                outcome.id = parse(sent->body)["data"]["id"].asInt64();
+                // Spread over the instances still alive: the killed one takes no more, and what
+                // was cut off when it died is sent again to another, as a load balancer would.
+                const int first = (i + c) % options.instances;
+                if (!submitTo(killed && first == 0 ? 1 : first, i) && !(killed && submitTo(1, i))) ++failures;
             }
         });
     }
