@@ -19,6 +19,7 @@ struct DesktopHostConfig {
     float sponsorCardSeconds = 3.0f;               // how long the simulated video's card stays up
     std::string appVersion = defaultAppVersion();  // the CMake project version, e.g. "0.1.0"
     std::string buildVersion = defaultBuildVersion();  // from it: major·10000 + minor·100 + patch
+    std::string playerName;  // signs in on the service as this name at start, without asking
 
     static std::string defaultAppVersion();
     static std::string defaultBuildVersion();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "desktop/host/Outbox.h"
+#include "game/replay/PlayHost.h"
+
+namespace desktop {
+
+class ServiceCalls;
+struct ServiceAnswer;
+
+// Ranked play on the desktop: a fresh ticket from the service waits for each mode and skill, so a
+// game starts on the service's seed at once; a finished ranked game goes to the outbox and then
+// to the service, and stays there until the service has taken it (queued, accepted or rejected),
+// across restarts. Nothing here waits for the network: a game with no fresh ticket plays on a
+// local seed, unranked.
+class RankedPlay : public replay::PlayHost {
+public:
+    struct Ticket {
+        std::string text;
+        uint32_t seed = 0;
+        int64_t expires = 0;  // unix seconds
+    };
+    using Clock = std::function<int64_t()>;  // unix seconds now
+
+    // `token` gives the signed-in player's token ("" for none) when a call is made.
+    RankedPlay(ServiceCalls& service, std::string deviceId, const std::string& outboxDirectory,
+               std::function<std::string()> token, Clock now = {});
+    ~RankedPlay() override;
+
+    // Asks for every ticket missing or stale and sends what the outbox holds.
+    void start();
+    // Tickets bind the player who asked: after a sign-in, the waiting ones are asked again.
+    void renewTickets();
+    void sendOutbox();
+
+    replay::GameSeed seedFor(const replay::GameStart& start) override;
+    void onGameRecorded(const replay::RecordedGame& game) override;
+
+    bool hasFreshTicket(int mode, int skill) const;
+    const Outbox& outbox() const { return _outbox; }
+
+    // A ticket closer than this to its expiry is not handed out: the game must start before it.
+    static constexpr int64_t kExpiryMargin = 10;
+    static constexpr int kModes = 2, kSkills = 3;
+
+private:
+    using Slot = std::pair<int, int>;  // mode, skill
+    bool isFresh(const std::optional<Ticket>& ticket) const;
+    void fetchTicket(Slot slot);
+    void takeTicket(Slot slot, const ServiceAnswer& answer);
+    void fetchMissingTickets();
+    void send(const std::string& name);
+    // `name` "" for a game the outbox could not keep.
+    void send(const std::string& name, const std::string& replay);
+    void settle(const std::string& name, const ServiceAnswer& answer);
+    uint32_t localSeed() const;
+
+    ServiceCalls& _service;
+    std::string _deviceId;
+    Outbox _outbox;
+    std::function<std::string()> _token;
+    Clock _now;
+    std::map<Slot, std::optional<Ticket>> _tickets;
+    std::set<Slot> _fetching;
+    // A ticket handed to a game that has not ended: the service keeps one open ticket per slot,
+    // so its replacement is asked only once that game's submission has been answered.
+    std::map<Slot, std::string> _playing;
+    std::set<std::string> _sending;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace desktop
