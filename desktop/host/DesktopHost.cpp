@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
 #include "engine/core/RefPtr.h"
+#include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SettingsStore.h"
@@ -74,6 +75,8 @@ bool sameName(const std::string& a, const std::string& b) {
            });
 }
 
+constexpr float kTicketCheckSeconds = 30;
+constexpr const char* kTicketCheckKey = "desktop-host-tickets";
 constexpr const char* kOfflineNote = "Offline: the records of this device";
 constexpr const char* kLoadingNote = "Asking for the global boards...";
 
@@ -101,6 +104,7 @@ DesktopHost::DesktopHost(DesktopHostConfig config, std::unique_ptr<DesktopSystem
 DesktopHost::~DesktopHost() {
     *_alive = false;
     if (_ranked && replay::playHost() == _ranked.get()) replay::setPlayHost(nullptr);
+    if (_ranked) engine::Director::getInstance()->getScheduler()->unschedule(kTicketCheckKey, this);
     engine::SettingsStore::shared().setFlushObserver(nullptr);
     engine::HostBridge& bridge = engine::HostBridge::shared();
     if (_installed && bridge.getBackend() == _installed) bridge.setBackend(nullptr);
@@ -187,6 +191,8 @@ void DesktopHost::startRankedPlay() {
     _ranked = std::make_unique<RankedPlay>(*_service, _deviceId, dataPath(kOutboxDirectory),
                                            [this] { return _account.token(); });
     replay::setPlayHost(_ranked.get());
+    engine::Director::getInstance()->getScheduler()->schedule([this](float) { _ranked->renewStale(); }, this,
+                                                              kTicketCheckSeconds, false, kTicketCheckKey);
     const std::string& name = _config.playerName;
     if (name.empty() || (_account.signedIn() && sameName(name, _account.name()))) {
         if (!name.empty()) postHostEvent(SUCCESS_AUTHENTICATE_PLAYER);

@@ -50,13 +50,17 @@ void RankedPlay::start() {
     sendOutbox();
 }
 
-void RankedPlay::fetchMissingTickets() {
+void RankedPlay::fetchMissingTickets(int64_t ahead) {
     for (int mode = 0; mode < kModes; ++mode) {
         for (int skill = 1; skill <= kSkills; ++skill) {
             const Slot slot{mode, skill};
-            if (!isFresh(_tickets[slot]) && !_playing.count(slot)) fetchTicket(slot);
+            if (!isFresh(_tickets[slot], ahead) && !_playing.count(slot)) fetchTicket(slot);
         }
     }
+}
+
+void RankedPlay::renewStale() {
+    fetchMissingTickets(kRenewAhead);
 }
 
 void RankedPlay::renewTickets() {
@@ -66,8 +70,8 @@ void RankedPlay::renewTickets() {
     start();
 }
 
-bool RankedPlay::isFresh(const std::optional<Ticket>& ticket) const {
-    return ticket && ticket->expires - kExpiryMargin > _now();
+bool RankedPlay::isFresh(const std::optional<Ticket>& ticket, int64_t ahead) const {
+    return ticket && ticket->expires - kExpiryMargin - ahead > _now();
 }
 
 bool RankedPlay::hasFreshTicket(int mode, int skill) const {

@@ -41,6 +41,9 @@ public:
     // Tickets bind the player who asked: after a sign-in, the waiting ones are asked again.
     void renewTickets();
     void sendOutbox();
+    // Asks again for the tickets that expire soon or never came, so that a game after a long
+    // pause is ranked too; the host calls it now and then.
+    void renewStale();
 
     replay::GameSeed seedFor(const replay::GameStart& start) override;
     void onGameRecorded(const replay::RecordedGame& game) override;
@@ -50,14 +53,15 @@ public:
 
     // A ticket closer than this to its expiry is not handed out: the game must start before it.
     static constexpr int64_t kExpiryMargin = 10;
+    static constexpr int64_t kRenewAhead = 120;
     static constexpr int kModes = 2, kSkills = 3;
 
 private:
     using Slot = std::pair<int, int>;  // mode, skill
-    bool isFresh(const std::optional<Ticket>& ticket) const;
+    bool isFresh(const std::optional<Ticket>& ticket, int64_t ahead = 0) const;
     void fetchTicket(Slot slot);
     void takeTicket(Slot slot, const ServiceAnswer& answer);
-    void fetchMissingTickets();
+    void fetchMissingTickets(int64_t ahead = 0);
     void send(const std::string& name);
     // `name` "" for a game the outbox could not keep.
     void send(const std::string& name, const std::string& replay);

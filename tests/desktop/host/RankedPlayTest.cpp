@@ -73,14 +73,23 @@ TEST_F(RankedPlayTest, AFreshTicketSeedsOneGameAndIsReplacedOnceThatGameIsSent) 
 
 TEST_F(RankedPlayTest, AStaleTicketOrNoServiceGivesALocalUnrankedSeed) {
     std::unique_ptr<RankedPlay> ranked = launch();
-    EXPECT_EQ(state->calls[0].bearer, "");                        // not signed in
-    state->now += state->ticketLife - RankedPlay::kExpiryMargin;  // about to expire
-    EXPECT_FALSE(ranked->hasFreshTicket(1, 1));
-    const replay::GameSeed stale = ranked->seedFor({1, 1});
+    EXPECT_EQ(state->calls[0].bearer, "");  // not signed in
+    // The host's periodic check renews only the tickets close to their end.
+    ranked->renewStale();
+    EXPECT_EQ(state->callsTo("/leaderboard/ticket"), 6u);
+    state->now += state->ticketLife - RankedPlay::kExpiryMargin - RankedPlay::kRenewAhead;
+    ranked->renewStale();
+    runFrames(1);
+    EXPECT_EQ(state->callsTo("/leaderboard/ticket"), 12u);
+    EXPECT_EQ(ranked->seedFor({1, 1}).ticket, "ticket-10-device-1/1/1");
+
+    state->now += state->ticketLife - RankedPlay::kExpiryMargin;  // at its end
+    EXPECT_FALSE(ranked->hasFreshTicket(1, 2));
+    const replay::GameSeed stale = ranked->seedFor({1, 2});
     EXPECT_EQ(stale.ticket, "");
     EXPECT_EQ(stale.unranked, "offline");
     runFrames(1);
-    EXPECT_EQ(ranked->seedFor({1, 1}).ticket, "ticket-7-device-1/1/1");
+    EXPECT_EQ(ranked->seedFor({1, 2}).ticket, "ticket-13-device-1/1/2");
 
     state->down = true;
     ranked.reset();
