@@ -52,7 +52,11 @@ bool LeaderboardOverlay::init(const BoardsView& view) {
     addChild(shade);
 
     const float note = view.note.empty() ? 0 : kNoteHeight;
-    const float boards = static_cast<float>(view.boards.size()) * (boardHeight(view.rowsPerBoard) + kGap);
+    // As tall as the longest board needs: a board of few entries leaves no empty half panel.
+    size_t rows = 1;
+    for (const BoardView& board : view.boards) rows = std::max(rows, board.rows.size());
+    rows = std::min(rows, view.rowsPerBoard);
+    const float boards = static_cast<float>(view.boards.size()) * (boardHeight(rows) + kGap);
     const float height = kBand + kGap + note + boards + kHintHeight + kGap * 2;
     engine::Node* panel = createPanel({kPanelWidth, height});
     const engine::Size screen = overlay::visibleSize();
@@ -71,7 +75,7 @@ bool LeaderboardOverlay::init(const BoardsView& view) {
                                               kNoteColour));
         y -= kNoteHeight;
     }
-    for (const BoardView& board : view.boards) y = addBoard(panel, board, view.rowsPerBoard, y) - kGap;
+    for (const BoardView& board : view.boards) y = addBoard(panel, board, rows, y) - kGap;
     addFitted(panel, overlay::createLabel("Tap to close", kRowSize,
                                           {kPanelWidth / 2, kGap * 2 + kHintHeight / 2}, kHintColour));
     return true;
