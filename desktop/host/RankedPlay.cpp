@@ -34,11 +34,12 @@ bool isSettled(const std::string& state) {
 }  // namespace
 
 RankedPlay::RankedPlay(ServiceCalls& service, std::string deviceId, const std::string& outboxDirectory,
-                       std::function<std::string()> token, Clock now)
+                       std::function<std::string()> token, std::function<std::string()> name, Clock now)
     : _service(service),
       _deviceId(std::move(deviceId)),
       _outbox(outboxDirectory),
       _token(std::move(token)),
+      _name(std::move(name)),
       _now(now ? std::move(now) : Clock(systemSeconds)) {}
 
 RankedPlay::~RankedPlay() {

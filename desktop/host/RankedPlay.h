@@ -31,9 +31,9 @@ public:
     };
     using Clock = std::function<int64_t()>;  // unix seconds now
 
-    // `token` gives the signed-in player's token ("" for none) when a call is made.
+    // `token` and `name` give the signed-in player's ("" for none) when they are needed.
     RankedPlay(ServiceCalls& service, std::string deviceId, const std::string& outboxDirectory,
-               std::function<std::string()> token, Clock now = {});
+               std::function<std::string()> token, std::function<std::string()> name = {}, Clock now = {});
     ~RankedPlay() override;
 
     // Asks for every ticket missing or stale and sends what the outbox holds.
@@ -47,6 +47,7 @@ public:
 
     replay::GameSeed seedFor(const replay::GameStart& start) override;
     void onGameRecorded(const replay::RecordedGame& game) override;
+    std::string playerName() const override { return _name ? _name() : std::string(); }
 
     bool hasFreshTicket(int mode, int skill) const;
     const Outbox& outbox() const { return _outbox; }
@@ -72,6 +73,7 @@ private:
     std::string _deviceId;
     Outbox _outbox;
     std::function<std::string()> _token;
+    std::function<std::string()> _name;
     Clock _now;
     std::map<Slot, std::optional<Ticket>> _tickets;
     std::set<Slot> _fetching;

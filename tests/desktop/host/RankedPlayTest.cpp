@@ -16,7 +16,8 @@ class RankedPlayTest : public HostTest {
 protected:
     std::unique_ptr<RankedPlay> launch() {
         auto ranked = std::make_unique<RankedPlay>(
-            service, "device-1", outboxDir(), [this] { return token; }, [this] { return state->now; });
+            service, "device-1", outboxDir(), [this] { return token; }, [this] { return "Egg Head"; },
+            [this] { return state->now; });
         ranked->start();
         runFrames(1);
         return ranked;
@@ -48,6 +49,7 @@ TEST_F(RankedPlayTest, AFreshTicketSeedsOneGameAndIsReplacedOnceThatGameIsSent) 
     EXPECT_EQ(state->calls[0].fields,
               (std::map<std::string, std::string>{{"device", "device-1"}, {"mode", "0"}, {"skill", "1"}}));
 
+    EXPECT_EQ(ranked->playerName(), "Egg Head");
     const replay::GameSeed first = ranked->seedFor({0, 2});
     EXPECT_EQ(first.ticket, "ticket-2-device-1/0/2");
     EXPECT_EQ(first.seed, 1002u);
