@@ -31,7 +31,10 @@ class GlobalBoards : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        // Before any screen is made: the art and the fonts come from the search paths it sets.
+        // Headless, and before any screen is made: the art and the fonts come from the search
+        // paths it sets.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         opened = screen.open();
         for (int board : {0, 1}) {
             state->boards[board]["board"] = board;
