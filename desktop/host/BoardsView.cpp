@@ -70,14 +70,14 @@ bool readGlobalBoard(int board, const Json::Value& data, size_t rows, BoardView&
     view.title = Leaderboard::titleOf(board);
     for (const Json::Value& entry : data["entries"]) {
         if (view.rows.size() >= rows) break;
-        if (!entry.isObject() || !entry["rank"].isIntegral() || !isCount(entry["score"])) return false;
-        const int skill = entry["skill"].isIntegral() ? entry["skill"].asInt() : 0;
+        if (!entry.isObject() || !entry["rank"].isInt64() || !isCount(entry["score"])) return false;
+        const int skill = entry["skill"].isInt() ? entry["skill"].asInt() : 0;
         view.rows.push_back({std::to_string(entry["rank"].asInt64()) + ".  " + shownName(entry["name"]) +
                                  " (" + skillName(skill) + ")",
                              shownScore(board, entry["score"].asDouble())});
     }
     const Json::Value& player = data["player"];
-    if (player.isObject() && player["rank"].isIntegral() && isCount(player["best"])) {
+    if (player.isObject() && player["rank"].isInt64() && isCount(player["best"])) {
         view.best = "You: #" + std::to_string(player["rank"].asInt64()) + ", best " +
                     shownScore(board, player["best"].asDouble());
     } else {

@@ -188,8 +188,9 @@ void DesktopHost::sendStartupInfo() {
 
 void DesktopHost::startRankedPlay() {
     if (!_service->available() || _ranked) return;
-    _ranked = std::make_unique<RankedPlay>(*_service, _deviceId, dataPath(kOutboxDirectory),
-                                           [this] { return _account.token(); }, [this] { return _account.name(); });
+    _ranked = std::make_unique<RankedPlay>(
+        *_service, _deviceId, dataPath(kOutboxDirectory), [this] { return _account.token(); },
+        [this] { return _account.name(); });
     replay::setPlayHost(_ranked.get());
     engine::Director::getInstance()->getScheduler()->schedule([this](float) { _ranked->renewStale(); }, this,
                                                               kTicketCheckSeconds, false, kTicketCheckKey);

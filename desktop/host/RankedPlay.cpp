@@ -20,7 +20,7 @@ std::optional<RankedPlay::Ticket> ticketIn(const Json::Value& data) {
     const Json::Value& text = data["ticket"];
     const Json::Value& seed = data["seed"];
     const Json::Value& expires = data["expires"];
-    if (!text.isString() || text.asString().empty() || !seed.isIntegral() || !expires.isIntegral())
+    if (!text.isString() || text.asString().empty() || !seed.isInt64() || !expires.isInt64())
         return std::nullopt;
     const int64_t seedValue = seed.asInt64();
     if (seedValue < 0 || seedValue >= (int64_t{1} << 31)) return std::nullopt;

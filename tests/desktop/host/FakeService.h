@@ -41,6 +41,7 @@ struct FakeServiceState {
     std::vector<std::string> submitted;
     Json::Value boards[2];  // the `data` of GET /leaderboard; null answers 500
     int issued = 0;
+    Json::Value ticketAnswer;  // when not null, the `data` of every ticket answer
 
     size_t callsTo(const std::string& path) const {
         size_t count = 0;
@@ -104,7 +105,7 @@ private:
         data["seed"] = 1000 + s.issued;
         data["expires"] = static_cast<Json::Int64>(s.now + s.ticketLife);
         s.openTickets[key] = data;  // voids the one open before
-        return envelope(200, 0, "", data);
+        return envelope(200, 0, "", s.ticketAnswer.isNull() ? data : s.ticketAnswer);
     }
 
     static std::string lower(std::string text) {

@@ -103,6 +103,28 @@ TEST_F(RankedPlayTest, AStaleTicketOrNoServiceGivesALocalUnrankedSeed) {
     EXPECT_TRUE(ranked->outbox().waiting().empty());
 }
 
+TEST_F(RankedPlayTest, ATicketAnswerThatIsNotOneIsNoTicket) {
+    const char* answers[] = {
+        R"({"ticket":"t","seed":2147483648,"expires":1900000000})",
+        R"({"ticket":"t","seed":-1,"expires":1900000000})",
+        R"({"ticket":"t","seed":18446744073709551615,"expires":1900000000})",
+        R"({"ticket":"t","seed":1e300,"expires":1900000000})",
+        R"({"ticket":"t","seed":"7","expires":1900000000})",
+        R"({"ticket":"","seed":7,"expires":1900000000})",
+        R"({"seed":7,"expires":1900000000})",
+        R"({"ticket":"t","seed":7,"expires":18446744073709551615})",
+        R"([1,2])",
+    };
+    for (const char* answer : answers) {
+        Json::Value data;
+        ASSERT_TRUE(Json::Reader().parse(answer, data)) << answer;
+        state->ticketAnswer = data;
+        std::unique_ptr<RankedPlay> ranked = launch();
+        EXPECT_FALSE(ranked->hasFreshTicket(0, 1)) << answer;
+        EXPECT_EQ(ranked->seedFor({0, 1}).unranked, "offline") << answer;
+    }
+}
+
 TEST_F(RankedPlayTest, AGameIsKeptUntilTheServiceTakesItAcrossFailuresAndRestarts) {
     std::unique_ptr<RankedPlay> ranked = launch();
     state->submitFails = true;
