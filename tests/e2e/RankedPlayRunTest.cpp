@@ -81,6 +81,31 @@ TEST_F(RankedPlayRun, WithoutAServiceTheBoardsAreTheDevicesAndSaySo) {
     EXPECT_NE(findShowing(dump["tree"], "No scores yet"), nullptr);
 }
 
+TEST_F(RankedPlayRun, LogInAsksForANameWhenNobodyIsSignedIn) {
+    const std::vector<std::string> args = {"--headless", "--start", "result-classic:1,100,5,2,1,5000",
+                                           "--data-dir", data(),    "--tree"};
+    const std::string dump = dir.file("result.json");
+    writeFile(dir.file("result.txt"), "frames 90\ndump " + dump + "\n");
+    std::vector<std::string> first = args;
+    first.insert(first.end(), {"--script", dir.file("result.txt")});
+    ASSERT_EQ(runOvivolley(first).status, 0);
+    const Json::Value result = parseJson(readFile(dump));
+    const Json::Value* logIn = findShowing(result["tree"], "Log In");
+    ASSERT_NE(logIn, nullptr);
+    writeFile(dir.file("login.txt"), "frames 90\ntap " + coordinates(centreOf(*logIn)) +
+                                         "\nframes 10\ndump " + dump + "\nscreenshot " +
+                                         dir.file("sign-in.png") + "\n");
+    std::vector<std::string> second = args;
+    second.insert(second.end(), {"--script", dir.file("login.txt")});
+    const RunResult run = runOvivolley(second);
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    keep("sign-in.png");
+    const Json::Value asked = parseJson(readFile(dump));
+    EXPECT_NE(findShowing(asked["tree"], "Your name on the boards"), nullptr);
+    EXPECT_FALSE(asked["globals"]["isAuthenticatePlayer"].asBool());
+    EXPECT_FALSE(fs::exists(data("player.json")));
+}
+
 TEST_F(RankedPlayRun, ABadPlayerNameIsABadCommandLine) {
     const RunResult result = runOvivolley({"--headless", "--player-name", "x!", "--data-dir", data()});
     EXPECT_EQ(result.status, 2);
