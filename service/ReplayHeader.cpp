@@ -60,7 +60,8 @@ ReplayHeaderRead readReplayHeader(const std::string& replay, int64_t maxFrames) 
     if (!isWhole(v["claimed"], 0, INT64_MAX)) return malformed("claimed");
     if (!isWhole(v["frames"], 1, INT64_MAX)) return malformed("frames");
     const Json::Value& screen = v["screen"];
-    if (!screen.isArray() || screen.size() != 2 || !isWhole(screen[0], 200, 8192) || !isWhole(screen[1], 200, 8192))
+    if (!screen.isArray() || screen.size() != 2 || !isWhole(screen[0], 200, 8192) ||
+        !isWhole(screen[1], 200, 8192))
         return malformed("screen");
     if (!isLowerHex(v["pack"].asString(), 64)) return malformed("pack");
     if (!v["start"].isObject()) return malformed("start");
