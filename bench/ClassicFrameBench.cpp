@@ -55,10 +55,10 @@ public:
         s._lightBonusOn = 1;
         s._lightBonusStart = GameUtils::GetLogicMillis();
     }
-    // One whole guide, as the draw hook walks it; the aim it started from is kept.
-    void walkGuide(engine::Renderer& renderer) {
+    // One whole guide, as the aim's step walks it; the aim it started from is kept.
+    void walkGuide(engine::Renderer& /*renderer*/) {
         const float slope = s._aim.shotSlope;
-        s.drawGuide(renderer);
+        s.layOutGuide();
         s._aim.shotSlope = slope;
     }
 

@@ -66,6 +66,11 @@ void BotDriver::beforeFrame() {
         // A new play scene (a restart, a new game): a fresh bot, nothing pressed.
         _field = field;
         _bot = field ? std::make_unique<AutoPlayer>(field) : nullptr;
+        // Through the director's dispatch, where a player's finger enters (and is recorded).
+        if (_bot)
+            _bot->setTouchSink([](engine::EventTouch::Phase phase, int finger, const engine::Vec2& world) {
+                director().queueDesignTouch(phase, finger, world);
+            });
         if (field) _gameFrames = 0;  // the frames of the last game stay for its result screen
     }
     if (field) playOn(field);

@@ -186,7 +186,43 @@ void Director::finishTransition() {
 // The frame
 
 void Director::queueTouch(EventTouch::Phase phase, int id, const Vec2& framePixel) {
-    _queuedTouches.push_back({phase, id, framePixel});
+    _queuedTouches.push_back({phase, id, framePixel, false});
+}
+
+void Director::queueDesignTouch(EventTouch::Phase phase, int id, const Vec2& designPoint) {
+    _queuedTouches.push_back({phase, id, designPoint, true});
+}
+
+int Director::addAfterLogicHook(std::function<void()> hook) {
+    const int id = _nextHookId++;
+    _afterLogicHooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Director::removeAfterLogicHook(int id) {
+    std::erase_if(_afterLogicHooks, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Director::runAfterLogicHooks() {
+    // A hook may add or remove hooks: walk a copy of the ids.
+    std::vector<int> ids;
+    ids.reserve(_afterLogicHooks.size());
+    for (const auto& entry : _afterLogicHooks) ids.push_back(entry.first);
+    for (int id : ids) {
+        auto it = std::find_if(_afterLogicHooks.begin(), _afterLogicHooks.end(),
+                               [id](const auto& entry) { return entry.first == id; });
+        if (it == _afterLogicHooks.end()) continue;
+        std::function<void()> hook = it->second;
+        hook();
+    }
+}
+
+Scene* Director::getShownScene() const {
+    Scene* shown = getRunningScene();
+    if (_transition && _transition->duration > 0 && _transition->elapsed < _transition->duration / 2.0 &&
+        _transition->outgoing)
+        shown = _transition->outgoing.get();
+    return shown;
 }
 
 void Director::performInMainThread(std::function<void()> work) {
@@ -199,7 +235,9 @@ void Director::dispatchQueuedTouches() {
     queued.swap(_queuedTouches);
     _eventDispatcher->setSceneRoot(getRunningScene());
     for (const QueuedTouch& q : queued) {
-        const Vec2 location = _view.convertFrameToDesign(q.pixel);
+        TouchInput input{q.phase, q.id, q.inDesign ? q.point : _view.convertFrameToDesign(q.point), q.inDesign};
+        if (_touchFilter && !_touchFilter(input)) continue;
+        const Vec2 location = input.location;
         auto active = _activeTouches.find(q.id);
         if (q.phase == EventTouch::Phase::BEGAN) {
             _activeTouches[q.id] = Touch::create(q.id, location);
@@ -227,12 +265,11 @@ void Director::runMainThreadWork() {
 void Director::render() {
     const Size visible = getVisibleSize();
     const Vec2 origin = getVisibleOrigin();
-    Scene* shown = getRunningScene();
+    Scene* shown = getShownScene();
     float overlay = 0;
     if (_transition && _transition->duration > 0) {
         const double half = _transition->duration / 2;
         const double t = _transition->elapsed;
-        if (t < half && _transition->outgoing) shown = _transition->outgoing.get();
         overlay = static_cast<float>(t < half ? t / half : 1 - (t - half) / half);
     }
     _renderer->setPixelGrid(PixelGrid::of(_view));
@@ -252,12 +289,14 @@ void Director::mainLoop(float dt) {
     _elapsedTime += dt;
     Clock::advance(dt);
 
+    if (_frameStartHook) _frameStartHook();
     dispatchQueuedTouches();
     runMainThreadWork();
     _actionManager->update(dt);
     _scheduler->update(dt);
     stepTransition(dt);
     applySceneChanges();
+    runAfterLogicHooks();
     render();
     AutoreleasePool::shared().drain();
 }

@@ -74,6 +74,34 @@ public:
 
     // Touches from the host in frame pixels (top-left origin); dispatched at the next frame.
     void queueTouch(EventTouch::Phase phase, int id, const Vec2& framePixel);
+    // A touch already in design units (a replay's), dispatched at the next frame like the others.
+    void queueDesignTouch(EventTouch::Phase phase, int id, const Vec2& designPoint);
+
+    // One touch about to be dispatched, in design units. The filter sees every queued touch in
+    // order (whether input dispatching is on or not); it may move `location`, and returning false
+    // drops the touch as if it had never been queued. A recorder keeps live play and its replay
+    // on exactly the same points this way.
+    struct TouchInput {
+        EventTouch::Phase phase;
+        int id;
+        Vec2 location;
+        bool queuedInDesign;  // from queueDesignTouch
+    };
+    using TouchFilter = std::function<bool(TouchInput&)>;
+    // Empty removes it.
+    void setTouchFilter(TouchFilter filter) { _touchFilter = std::move(filter); }
+
+    // Hooks run once a frame after the logic (actions, updates, timers and the scene change) and
+    // before drawing, in the order added: state the rules read is computed there, never in a draw.
+    int addAfterLogicHook(std::function<void()> hook);
+    void removeAfterLogicHook(int id);
+    // Runs at the start of every frame, before the touches are dispatched (a replay feeds its
+    // inputs there). Empty removes it.
+    void setFrameStartHook(std::function<void()> hook) { _frameStartHook = std::move(hook); }
+    // Seconds of the scene change's fade in progress; 0 when none runs.
+    float getTransitionDuration() const { return _transition ? _transition->duration : 0.0f; }
+    // The scene this frame draws: the running one, or the outgoing one in a fade's first half.
+    Scene* getShownScene() const;
     // Runs `work` on the main thread at the next frame; callable from any thread.
     void performInMainThread(std::function<void()> work);
 
@@ -107,7 +135,8 @@ private:
     struct QueuedTouch {
         EventTouch::Phase phase;
         int id;
-        Vec2 pixel;
+        Vec2 point;     // frame pixels, or design units when `inDesign`
+        bool inDesign;
     };
 
     static SceneChange makeChange(ChangeKind kind, Scene* scene);
@@ -120,6 +149,7 @@ private:
                      const Color3B& color);
     void stepTransition(float dt);
     void finishTransition();
+    void runAfterLogicHooks();
     void render();
 
     std::unique_ptr<Scheduler> _scheduler;
@@ -134,6 +164,10 @@ private:
     bool _inputDispatching = true;
 
     std::vector<QueuedTouch> _queuedTouches;
+    TouchFilter _touchFilter;
+    std::function<void()> _frameStartHook;
+    std::vector<std::pair<int, std::function<void()>>> _afterLogicHooks;
+    int _nextHookId = 1;
     std::map<int, RefPtr<Touch>> _activeTouches;
     std::mutex _mainThreadMutex;
     std::vector<std::function<void()>> _mainThreadWork;

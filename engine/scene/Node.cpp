@@ -7,6 +7,7 @@
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/PortableTrig.h"
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -356,8 +357,9 @@ AffineTransform Node::getNodeToParentTransform() const {
 
     // Rotation is clockwise on screen, where y grows upwards.
     const double radians = -_rotation * std::numbers::pi / 180.0;
-    const auto cosine = static_cast<float>(std::cos(radians));
-    const auto sine = static_cast<float>(std::sin(radians));
+    // Our own sine and cosine: the rules hit-test rotated nodes, and C libraries round differently.
+    const auto cosine = static_cast<float>(portableCos(radians));
+    const auto sine = static_cast<float>(portableSin(radians));
     AffineTransform t;
     t.a = cosine * _scaleX;
     t.b = sine * _scaleX;

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppGeometry.h"
 #include "game/app/SceneWiring.h"
+#include "game/replay/Recorder.h"
 #include "game/scenes/loading/LoadingScene.h"
 
 AppDelegate::AppDelegate(std::string resourceRoot) : _resourceRoot(std::move(resourceRoot)) {}
@@ -20,6 +21,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const engine::Size frame = _launchFrameSize.value_or(director.getView().getFrameSize());
     applyGeometry(computeGeometry(frame.width, frame.height), director);
     applyResourceSearchPaths(_resourceRoot);
+    replay::Recorder::shared().install(static_cast<int>(frame.width), static_cast<int>(frame.height), _resourceRoot);
     wireSceneLinks();
 
     director.runWithScene(makeFirstScene());
@@ -36,6 +38,16 @@ engine::Scene* AppDelegate::makeFirstScene() const {
         engine::log("AppDelegate: the requested first scene could not be made; starting as usual");
     }
     return createFirstScene();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    _animating = false;
+    replay::Recorder::shared().onBackgroundChanged(true);
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    _animating = true;
+    replay::Recorder::shared().onBackgroundChanged(false);
 }
 
 void AppDelegate::reseedAfterSceneSeeding() {

@@ -35,8 +35,8 @@ public:
     // Launch hook: geometry from the device frame, content scale, search paths, first scene.
     bool applicationDidFinishLaunching();
     // Only drawing stops and starts again; timers, actions and sound are left alone.
-    void applicationDidEnterBackground() { _animating = false; }
-    void applicationWillEnterForeground() { _animating = true; }
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
     bool isAnimating() const { return _animating; }
     float getAnimationInterval() const { return _animationInterval; }
 

@@ -20,6 +20,8 @@ struct AimState {
     bool guideBounced = false;
     engine::Vec2 bouncePoint;
     bool pointerShown = false;
+    // The band is drawn stretched to the pulled-back egg (else slack); set by the aim's step.
+    bool bandStretched = false;
     // The finger that owns the current touch; the others are taken and ignored.
     int activeTouchId = -1;
 

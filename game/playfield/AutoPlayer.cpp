@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int BOT_TOUCH_ID = 9001;
 // Frames to wait for a drawn frame to take the aim before letting go anyway.
 constexpr int MAX_PRESS_FRAMES = 3;
 // How high above the launch point the bot presses: high enough to point, low enough to reach
@@ -25,7 +24,11 @@ void AutoPlayer::update() {
     if (_state == State::PRESSED) {
         // A shot needs an aim taken by a drawn frame; wait for it, but never hold on for ever.
         if (f.view().isAimSet || ++_framesPressed >= MAX_PRESS_FRAMES || !f.isTouchEnabled()) {
-            f.onTouchEnded(_touch.get(), nullptr);
+            if (_sink) {
+                _sink(engine::EventTouch::Phase::ENDED, BOT_FINGER, _pressedAt);
+            } else {
+                f.onTouchEnded(_touch.get(), nullptr);
+            }
             _state = State::IDLE;
             _touch.reset();
         }
@@ -35,9 +38,15 @@ void AutoPlayer::update() {
     engine::Vec2 aim;
     if (!chooseAim(aim)) return;
     const engine::Vec2 world = f.convertToWorldSpace(aim);
-    _touch = engine::Touch::create(BOT_TOUCH_ID, world);
-    if (!f.onTouchBegan(_touch.get(), nullptr)) return;
-    f.onTouchMoved(_touch.get(), nullptr);
+    if (_sink) {
+        _pressedAt = world;
+        _sink(engine::EventTouch::Phase::BEGAN, BOT_FINGER, world);
+        _sink(engine::EventTouch::Phase::MOVED, BOT_FINGER, world);
+    } else {
+        _touch = engine::Touch::create(BOT_FINGER, world);
+        if (!f.onTouchBegan(_touch.get(), nullptr)) return;
+        f.onTouchMoved(_touch.get(), nullptr);
+    }
     _state = State::PRESSED;
     _framesPressed = 0;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
+#include "engine/event/Event.h"
 
 class PlayFieldLayer;
 
@@ -20,6 +23,13 @@ class AutoPlayer {
 public:
     explicit AutoPlayer(PlayFieldLayer* layer) : _layer(layer) {}
 
+    // Where the bot's finger goes: by default straight into the field's touch handlers; the
+    // driver sends it through the director's dispatch instead (world points, design units), so
+    // that a recording sees the bot's touches as a player's.
+    using TouchSink = std::function<void(engine::EventTouch::Phase phase, int finger, const engine::Vec2& world)>;
+    void setTouchSink(TouchSink sink) { _sink = std::move(sink); }
+    static constexpr int BOT_FINGER = 13;
+
     // Call once per logic frame, before the frame runs.
     void update();
     // Whether the bot holds its finger down (a shot being aimed).
@@ -34,5 +44,7 @@ private:
     PlayFieldLayer* _layer;
     State _state = State::IDLE;
     engine::RefPtr<engine::Touch> _touch;
+    engine::Vec2 _pressedAt;
+    TouchSink _sink;
     int _framesPressed = 0;
 };

@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
@@ -7,6 +8,7 @@
 #include "engine/event/Touch.h"
 #include "engine/render/DrawPrimitives.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameUtils.h"
 #include "game/playfield/PlayFieldLayer.h"
@@ -129,26 +131,37 @@ void PlayFieldLayer::draw(engine::Renderer& renderer, const engine::AffineTransf
                         nodeToWorld});
 }
 
-void PlayFieldLayer::onDraw(engine::Renderer& renderer, const engine::AffineTransform& transform) {
-    engine::MatrixStack& stack = renderer.getMatrixStack();
-    stack.push();
-    stack.load(transform);
+void PlayFieldLayer::armAimStep() {
+    if (_aimStepHook) return;
+    _aimStepHook = engine::Director::getInstance()->addAfterLogicHook([this] {
+        if (isDrawnThisFrame()) stepAim();
+    });
+}
+
+bool PlayFieldLayer::isDrawnThisFrame() const {
+    const engine::Scene* shown = engine::Director::getInstance()->getShownScene();
+    for (const engine::Node* node = this; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+        if (node == shown) return true;
+    }
+    return false;
+}
+
+// Runs in every frame the field is drawn, after the logic and before the drawing, which only
+// shows what this leaves: the band's state and the guide's pieces.
+void PlayFieldLayer::stepAim() {
+    _aim.bandStretched = false;
+    _guidePieces.clear();
     if (_mode.isPlayOver()) {
         if (_gun) _gun->setVisible(false);
         if (_ropeAtEgg) _ropeAtEgg->setVisible(false);
         if (_rules.hideLoadedEggWhenOver)
             if (engine::Sprite* egg = loadedEgg()) egg->setVisible(false);
-        stack.pop();
         return;
     }
-    if (!_gun || !_launcherSlot || !_ropeAtEgg) {
-        stack.pop();
-        return;
-    }
+    if (!_gun || !_launcherSlot || !_ropeAtEgg) return;
     if (!_aim.isAiming || _flight.isFlying) {
         _ropeAtEgg->setVisible(false);
-        drawBand(renderer, false);
-        stack.pop();
         return;
     }
     _ropeAtEgg->setVisible(true);
@@ -162,8 +175,18 @@ void PlayFieldLayer::onDraw(engine::Renderer& renderer, const engine::AffineTran
     const float degrees = portableAtan(k) * DEGREES_PER_RADIAN;
     _launcherSlot->setRotation(degrees);
     _ropeAtEgg->setRotation(degrees);
-    drawBand(renderer, true);
-    if (!_aim.isGuideBusy) drawGuide(renderer);
+    _aim.bandStretched = true;
+    if (!_aim.isGuideBusy) layOutGuide();
+}
+
+void PlayFieldLayer::onDraw(engine::Renderer& renderer, const engine::AffineTransform& transform) {
+    if (_mode.isPlayOver() || !_gun || !_launcherSlot || !_ropeAtEgg) return;
+    engine::MatrixStack& stack = renderer.getMatrixStack();
+    stack.push();
+    stack.load(transform);
+    drawBand(renderer, _aim.bandStretched);
+    for (const GuidePiece& piece : _guidePieces)
+        engine::DrawPrimitives::drawSolidPoly(renderer, std::span(piece.points.data(), piece.count), piece.color);
     stack.pop();
 }
 
@@ -211,8 +234,7 @@ void PlayFieldLayer::drawBand(engine::Renderer& renderer, bool stretched) {
     for (const auto& quad : quads) engine::DrawPrimitives::drawSolidPoly(renderer, quad, BAND_COLOR);
 }
 
-void PlayFieldLayer::drawArrow(engine::Renderer& renderer, const engine::Vec2& p1, const engine::Vec2& p2,
-                               const engine::Color4F& color) {
+void PlayFieldLayer::addArrowPiece(const engine::Vec2& p1, const engine::Vec2& p2, const engine::Color4F& color) {
     if (!_aimPointer) return;
     _aimPointer->setRotation(portableAtan(_aim.shotSlope) * DEGREES_PER_RADIAN);
     auto corner = [&](size_t i) {
@@ -220,6 +242,5 @@ void PlayFieldLayer::drawArrow(engine::Renderer& renderer, const engine::Vec2& p
                                  : _aimPointer->getPosition();
     };
     // Pointer points in order: tip, left wing, right wing, left neck, right neck.
-    const std::array<engine::Vec2, 7> polygon{corner(0), corner(1), corner(3), p1, p2, corner(4), corner(2)};
-    engine::DrawPrimitives::drawSolidPoly(renderer, polygon, color);
+    _guidePieces.push_back({{corner(0), corner(1), corner(3), p1, p2, corner(4), corner(2)}, 7, color});
 }

@@ -11,6 +11,7 @@
 #include "game/app/GlobalConstant.h"
 #include "game/host/NativeHelper.h"
 #include "game/playfield/PlayFieldLayer.h"
+#include "game/replay/Recorder.h"
 #include "game/scenes/base/PictureOrBlank.h"
 
 namespace {
@@ -29,13 +30,14 @@ engine::Scene* PlayFieldLayer::sceneScaledAndShifted(PlayFieldLayer* layer) {
     return scene;
 }
 
-bool PlayFieldLayer::initPlayScene(GameSkills skill, std::initializer_list<const char*> sheets) {
+bool PlayFieldLayer::initPlayScene(GAME_MODE mode, GameSkills skill, std::initializer_list<const char*> sheets) {
     if (!GameBaseLayer::init()) return false;
     _skill = skill;
     NativeHelper::setShowAdsPosition(false);
-    // The engine clock is the wall clock, simulated in replays; a driver seed then overrides it.
-    srand48(static_cast<long>(engine::Clock::nowSeconds()));
-    AppDelegate::reseedAfterSceneSeeding();
+    armAimStep();
+    // The host's seed (a ranked game's ticket), a replay's, or the engine clock's second; a
+    // driver's fixed seed then overrides it. The recording starts here: this is frame 0.
+    replay::Recorder::shared().beginGame(this, mode, skill);
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     for (const char* sheet : sheets) frames.addSpriteFramesWithFile(sheet);
     return true;

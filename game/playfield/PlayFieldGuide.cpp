@@ -1,7 +1,6 @@
 #include <array>
 #include <cmath>
 
-#include "engine/render/DrawPrimitives.h"
 #include "engine/scene/Sprite.h"
 #include "game/playfield/GuideWalk.h"
 #include "game/playfield/PlayFieldLayer.h"
@@ -46,7 +45,7 @@ void PlayFieldLayer::shootPointerBullet(const engine::Vec2& start, const engine:
     }
 }
 
-void PlayFieldLayer::drawGuide(engine::Renderer& renderer) {
+void PlayFieldLayer::layOutGuide() {
     _aim.isGuideBusy = true;
     engine::Vec2 s = _launcherSlot->getPosition();
     const float quarterW = 0.25f * static_cast<float>(_eggWidth);
@@ -65,9 +64,10 @@ void PlayFieldLayer::drawGuide(engine::Renderer& renderer) {
             if (follow) {
                 const engine::Vec2 b = _aim.bouncePoint;
                 if (drawn) {
-                    const std::array<engine::Vec2, 4> segment{
-                        {{s.x + quarterW, s.y}, {s.x - quarterW, s.y}, {b.x - quarterW, b.y}, {b.x + quarterW, b.y}}};
-                    engine::DrawPrimitives::drawSolidPoly(renderer, segment, _rules.longGuideColor);
+                    _guidePieces.push_back(
+                        {{engine::Vec2{s.x + quarterW, s.y}, {s.x - quarterW, s.y}, {b.x - quarterW, b.y}, {b.x + quarterW, b.y}},
+                         4,
+                         _rules.longGuideColor});
                 }
                 s = b;
                 _aim.shotSlope = -_aim.shotSlope;
@@ -79,8 +79,8 @@ void PlayFieldLayer::drawGuide(engine::Renderer& renderer) {
             longGuide = _rules.guideAlwaysBounces;
         }
         if (drawn)
-            drawArrow(renderer, {s.x - quarterW, s.y}, {s.x + quarterW, s.y},
-                      longGuide ? _rules.longGuideColor : PLAIN_GUIDE_COLOR);
+            addArrowPiece({s.x - quarterW, s.y}, {s.x + quarterW, s.y},
+                          longGuide ? _rules.longGuideColor : PLAIN_GUIDE_COLOR);
     } while (_aim.guideBounced);
     _aim.isGuideBusy = false;
 }

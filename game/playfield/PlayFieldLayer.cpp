@@ -1,10 +1,16 @@
 #include "game/playfield/PlayFieldLayer.h"
 
+#include "game/replay/Recorder.h"
+
+#include "engine/director/Director.h"
 #include "engine/event/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 
-PlayFieldLayer::~PlayFieldLayer() = default;
+PlayFieldLayer::~PlayFieldLayer() {
+    if (_aimStepHook) engine::Director::getInstance()->removeAfterLogicHook(_aimStepHook);
+    replay::Recorder::shared().forgetGame(this);
+}
 
 bool PlayFieldLayer::isTouchEnabled() const { return _touchListener && _touchListener->isEnabled(); }
 

@@ -112,7 +112,7 @@ protected:
     static engine::Scene* sceneScaledAndShifted(PlayFieldLayer* layer);
     // The start both play scenes' `init` share: the base layer, the skill, no banner, the random
     // seed and the sprite sheets the mode draws from.
-    bool initPlayScene(GameSkills skill, std::initializer_list<const char*> sheets);
+    bool initPlayScene(GAME_MODE mode, GameSkills skill, std::initializer_list<const char*> sheets);
 
     // ---- Egg grid and layout ------------------------------------------------------------------
     // Builds both batch nodes and lays out a new grid and launcher; `keep` (a saved life) keeps
@@ -149,18 +149,25 @@ protected:
     // ---- Aiming and the trajectory guide ------------------------------------------------------
     void createTouchListener();
     void enableTouchScreen();
+    // Only draws: the band and the guide's pieces that `stepAim` left.
     void onDraw(engine::Renderer& renderer, const engine::AffineTransform& transform);
+    // Arms the aim's step after each frame's logic (once; from `init`).
+    void armAimStep();
+    // The aim's slope, the pulled-back egg, the launcher's rotation and the guide, in every frame
+    // the field is drawn, as the rules read them.
+    void stepAim();
+    // The field is in the scene this frame draws, and it and its parents are visible.
+    bool isDrawnThisFrame() const;
     // The guide's walk from `start` along `_shotSlope`; the end point is not used.
     void shootPointerBullet(const engine::Vec2& start, const engine::Vec2& end);
-    void drawArrow(engine::Renderer& renderer, const engine::Vec2& p1, const engine::Vec2& p2,
-                   const engine::Color4F& color);
+    void addArrowPiece(const engine::Vec2& p1, const engine::Vec2& p2, const engine::Color4F& color);
     // The slope for the current aim (pointing above `threshold` egg heights over the launch
     // point, dragging otherwise); keeps the previous slope when the aim gives no direction.
     float aimSlope(float thresholdFactor) const;
     engine::Vec2 toScene(const engine::Vec2& touchLocation) const;
     engine::Sprite* loadedEgg() const;
     void drawBand(engine::Renderer& renderer, bool stretched);
-    void drawGuide(engine::Renderer& renderer);
+    void layOutGuide();
     void pullLoadedEggAlongAim(float slope);
 
     // ---- Shot queue and firing ----------------------------------------------------------------
@@ -313,6 +320,14 @@ protected:
     HowToPlayHold _howToPlayHold;
 
 private:
+    // One polygon of the guide, as the aim's step laid it out for the draw.
+    struct GuidePiece {
+        std::array<engine::Vec2, 7> points;
+        size_t count;
+        engine::Color4F color;
+    };
+    std::vector<GuidePiece> _guidePieces;
+    int _aimStepHook = 0;
     // Grid positions of the eggs the guide can meet, refilled each frame without allocating.
     std::vector<engine::Vec2> _guideEggPositions;
 };

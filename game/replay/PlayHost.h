@@ -34,6 +34,8 @@ public:
     virtual ~PlayHost() = default;
     virtual GameSeed seedFor(const GameStart& start) = 0;
     virtual void onGameRecorded(const RecordedGame& game) = 0;
+    // The player's name as shown on this device, written into each recording; "" for none.
+    virtual std::string playerName() const { return {}; }
 };
 
 // Not owned; null (the default) leaves every game on a local seed, unranked.

@@ -14,6 +14,7 @@
 #include "game/modes/classic/ClassicRules.h"
 #include "game/scenes/base/SceneDirectory.h"
 #include "game/modes/classic/EndlessScene.h"
+#include "game/replay/Recorder.h"
 
 // ---- Descent and speed -------------------------------------------------------------------------
 
@@ -216,6 +217,7 @@ void EndlessScene::showGameOverMsg(float) {
 }
 
 void EndlessScene::moveToEndlessResultScene(float) {
+    replay::Recorder::shared().finishGame(this, _finalScore);
     if (!SceneDirectory::createClassicResultScene) {
         engine::log("EndlessScene: no Classic result scene to show");
         return;

@@ -12,6 +12,7 @@
 #include "game/app/TextUtils.h"
 #include "game/modes/timetrial/TimeTrialRules.h"
 #include "game/modes/timetrial/TimeTrialScene.h"
+#include "game/replay/Recorder.h"
 #include "game/scenes/base/SceneDirectory.h"
 
 namespace {
@@ -215,6 +216,7 @@ void TimeTrialScene::showGameOverMsg() {
 }
 
 void TimeTrialScene::moveToTimeTrialResultScene(float) {
+    replay::Recorder::shared().finishGame(this, static_cast<int64_t>(static_cast<double>(_playTime) * 1000.0));
     if (!SceneDirectory::createTimeTrialResultScene) {
         engine::log("TimeTrialScene: no Time Trial result scene to show");
         return;

@@ -9,6 +9,7 @@
 #include "game/online/CJsonSerializer.h"
 #include "game/online/DeviceInfo.h"
 #include "game/scenes/base/GameBaseLayer.h"
+#include "game/replay/Recorder.h"
 #include "game/scenes/base/GameEventId.h"
 
 bool CommonFunction::_isPending = true;
@@ -21,6 +22,8 @@ void CommonFunction::dispatch(int id, const std::optional<std::string>& payload)
 }
 
 void CommonFunction::SendBroadCastGameEvent(int id, const char* payload) {
+    // During play the recorder takes it and delivers it at the next frame, as a replay does.
+    if (replay::Recorder::shared().takeHostEvent(id, payload)) return;
     std::optional<std::string> copy;
     if (payload) copy = std::string(payload);
     engine::logAt(engine::LogLevel::DEBUG, "_isPending : %s", _isPending ? "true" : "false");

@@ -21,6 +21,9 @@ inline std::function<engine::Scene*(bool showInterstitial, GAME_MODE mode)> crea
 // GameSettingScene::createScene(mode): the pause screen.
 inline std::function<engine::Scene*(GAME_MODE mode)> createPauseScene;
 
+// EndlessScene::createScene(skill): a Classic game (a replay opens it without the menu).
+inline std::function<engine::Scene*(GameSkills skill)> createClassicScene;
+
 // TimeTrialScene::createScene(skill)
 inline std::function<engine::Scene*(GameSkills skill)> createTimeTrialScene;
 

@@ -14,6 +14,7 @@
 #include "game/app/GlobalConstant.h"
 #include "game/host/NativeHelper.h"
 #include "game/online/GameSettings.h"
+#include "game/replay/Recorder.h"
 #include "game/scenes/base/SceneDirectory.h"
 #include "game/scenes/base/LabelFit.h"
 #include "game/scenes/base/PictureOrBlank.h"
@@ -29,6 +30,7 @@ constexpr float BACKDROP_FOOT_Y = -88;  // the ground pictures reach below the f
 // The record line stays off the panel's frame and clear of the counter row above it.
 constexpr float RECORD_WIDTH_SHARE = 0.8f;
 constexpr float RECORD_CLEARANCE = 2;
+constexpr float UNRANKED_LINE_Y = 0.47f;  // between the record line and the buttons
 // Room the log-in button keeps from the screen's bottom edge and from the MENU button above it.
 constexpr float LOG_IN_MARGIN = 3;
 
@@ -128,9 +130,22 @@ void ResultSceneBase::showRecordLabel(const char* text) {
     label->runAction(engine::Blink::create(5.0f, 10));
 }
 
+// Why the game just played is not on the leaderboard, in one short line under the records.
+void ResultSceneBase::showUnrankedLine() {
+    const std::string& why = replay::Recorder::shared().lastUnranked();
+    if (why.empty() || replay::Recorder::shared().isPlayingBack()) return;
+    const engine::Size panel = _panel->getContentSize();
+    engine::Label* label = engine::Label::createWithTTF("Not ranked: " + why, "Dimbo.ttf", 12);
+    label->setColor({120, 120, 120});
+    label->setPosition(panel.width * 0.5f, panel.height * UNRANKED_LINE_Y);
+    shrinkToFit(label, panel.width * RECORD_WIDTH_SHARE, panel.height);
+    _panel->addChild(label, Z_PANEL_TEXT);
+}
+
 // The buttons
 
 void ResultSceneBase::createButtons() {
+    showUnrankedLine();
     const engine::Size panel = _panel->getContentSize();
     const auto handler = [this](engine::Ref* sender, TouchEventType type) { touchButtonEvent(sender, type); };
 

@@ -60,6 +60,7 @@ protected:
     // The blinking "you got a record" line.
     void showRecordLabel(const char* text);
     void createButtons();
+    void showUnrankedLine();
     void touchButtonEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void showInterstitialAds(float dt);
 
