@@ -44,6 +44,14 @@ EM_JS(void, pageGameRecorded, (const char* json, const char* path), {
     if (Module["ranked"]) Module["ranked"].gameRecorded(JSON.parse(UTF8ToString(json)), UTF8ToString(path));
 });
 
+EM_JS(char*, pagePlayerName, (), {
+    var name = Module["player"] ? Module["player"].name() : "";
+    var size = lengthBytesUTF8(name) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(name, copy, size);
+    return copy;
+});
+
 std::string compact(const Json::Value& value) {
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
@@ -107,6 +115,8 @@ replay::GameSeed BrowserPlayHost::seedFor(const replay::GameStart& start) {
     pageGameStarted(compact(told).c_str());
     return game;
 }
+
+std::string BrowserPlayHost::playerName() const { return takePageString(pagePlayerName()); }
 
 std::string BrowserPlayHost::outboxPath(const replay::RecordedGame& game) {
     char name[96];

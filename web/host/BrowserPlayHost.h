@@ -19,6 +19,8 @@ public:
 
     replay::GameSeed seedFor(const replay::GameStart& start) override;
     void onGameRecorded(const replay::RecordedGame& game) override;
+    // The name the page signed in with, "" before that.
+    std::string playerName() const override;
 
     // The page's own ?seed=N, when it has a valid one.
     static std::optional<uint32_t> pageSeed();
