@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libjsoncpp-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev libcpp-httplib-dev libboost1.81-dev
-  libpq-dev postgresql
+  libpq-dev postgresql zlib1g-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libmpg123-dev libpng-dev libjpeg-dev libx11-dev
   libfontconfig-dev libcairo2-dev libmp3lame-dev
   fonts-comfortaa fonts-quicksand fonts-dejavu-core

@@ -1,4 +1,5 @@
 #include "service/ClientConnection.h"
+#include <algorithm>
 
 #include <array>
 #include <boost/asio/post.hpp>
@@ -167,7 +168,7 @@ private:
     void readHead() {
         _parser.emplace();
         _parser->header_limit(static_cast<uint32_t>(_server.limits.maxHeadBytes));
-        _parser->body_limit(_server.limits.maxBodyBytes);
+        _parser->body_limit(std::max(_server.limits.maxBodyBytes, _server.limits.maxUploadBytes));
         http::async_read_header(_stream, _buffer, *_parser,
                                 [self = this->shared_from_this()](const beast::error_code& error, size_t) {
                                     self->headRead(error);
@@ -184,6 +185,12 @@ private:
         // The parser takes a length given twice alike as one; a proxy in front may not.
         if (head.count(http::field::content_length) > 1) return refuse(400);
         if (head.method() == http::verb::unknown) return refuse(405);
+        // Only an upload path may send a large body; every other keeps the small cap.
+        const size_t bodyCap = _server.limits.isUploadTarget(std::string_view(head.target()))
+                                   ? _server.limits.maxUploadBytes
+                                   : _server.limits.maxBodyBytes;
+        if (const auto length = _parser->content_length(); length && *length > bodyCap) return refuse(413);
+        _parser->body_limit(bodyCap);
         if (_parser->is_done()) return dispatch();
         enter(Stage::BODY, _server.limits.bodyTime);
         http::async_read(_stream, _buffer, *_parser,
@@ -201,13 +208,14 @@ private:
 
     // The whole request goes to a worker; its answer comes back to this connection's thread.
     void dispatch() {
-        const auto& message = _parser->get();
+        auto& message = _parser->get();
         HttpRequest request;
         request.method = std::string(message.method_string());
         request.target = std::string(message.target());
         for (const auto& field : message)
             request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
         request.bodyBytes = message.body().size();
+        request.body = std::move(message.body());
         request.remoteAddress = _remoteAddress;
         const bool isHead = message.method() == http::verb::head;
         const bool keepAlive =

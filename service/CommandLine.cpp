@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "service/BuildSalt.h"
@@ -177,6 +178,58 @@ const std::vector<OptionRule>& optionTable() {
              return std::string();
          }},
         {"--salt-file", true, readSaltFile},
+        {"--ticket-secret-file", true,
+         [](CommandLine& l, const std::string& v) {
+             l.config.ticketSecretFile = v;
+             return nonEmpty("--ticket-secret-file", v);
+         }},
+        {"--verifiers", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto count = wholeNumber(v, 0, 256);
+             if (!count) return "--verifiers wants a number from 0 to 256, not '" + v + "'";
+             l.config.verifiers.workers = static_cast<int>(*count);
+             l.verifiersGiven = true;
+             return std::string();
+         }},
+        {"--verifier", true,
+         [](CommandLine& l, const std::string& v) {
+             l.config.verifiers.program = v;
+             return nonEmpty("--verifier", v);
+         }},
+        {"--verify-only", false,
+         [](CommandLine& l, const std::string&) {
+             l.config.verifyOnly = true;
+             return std::string();
+         }},
+        {"--verifier-timeout", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto seconds = wholeNumber(v, 1, 3600);
+             if (!seconds) return "--verifier-timeout wants seconds from 1 to 3600, not '" + v + "'";
+             l.config.verifiers.caps.wallClock = std::chrono::seconds(*seconds);
+             l.config.verifiers.caps.cpuSeconds = static_cast<int>(*seconds);
+             return std::string();
+         }},
+        {"--verifier-memory", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto megabytes = wholeNumber(v, 0, 1 << 20);
+             if (!megabytes) return "--verifier-memory wants megabytes (0: no cap), not '" + v + "'";
+             l.config.verifiers.caps.memoryBytes = static_cast<size_t>(*megabytes) << 20;
+             return std::string();
+         }},
+        {"--rules", true,
+         [](CommandLine& l, const std::string& v) {
+             std::set<int64_t> versions;
+             std::stringstream list(v);
+             std::string item;
+             while (std::getline(list, item, ',')) {
+                 const auto version = wholeNumber(item, 1, INT32_MAX);
+                 if (!version) return "--rules wants rules versions such as 1 or 1,2, not '" + v + "'";
+                 versions.insert(*version);
+             }
+             if (versions.empty()) return std::string("--rules wants at least one rules version");
+             l.config.leaderboard.rulesVersions = versions;
+             return std::string();
+         }},
         {"--web-root", true, setWebRoot},
     };
     return table;
@@ -187,6 +240,39 @@ const OptionRule* findOption(const std::string& name) {
         if (name == rule.name) return &rule;
     }
     return nullptr;
+}
+
+// The game beside this program: an installed bin/ holds both, a build tree has the game in
+// desktop/ beside service/.
+std::string gameBesideService() {
+    std::error_code failed;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) return {};
+    for (const std::filesystem::path& candidate :
+         {self.parent_path() / "ovivolley", self.parent_path().parent_path() / "desktop" / "ovivolley"}) {
+        if (std::filesystem::is_regular_file(candidate, failed)) return candidate.string();
+    }
+    return {};
+}
+
+// One verifier beside a SQLite service unless told otherwise; none beside PostgreSQL, whose
+// verifiers may as well run elsewhere. A default one is dropped when there is no game to run.
+std::string chooseVerifiers(CommandLine& line) {
+    VerifierOptions& verifiers = line.config.verifiers;
+    const bool postgres = isPostgresConnectionString(line.config.databasePath);
+    if (!line.verifiersGiven) verifiers.workers = postgres ? 0 : 1;
+    if (postgres && !line.verifiersGiven && line.config.verifyOnly) verifiers.workers = 1;
+    if (!postgres && verifiers.workers > 1) return "--verifiers: SQLite takes one verifier, not " + std::to_string(verifiers.workers);
+    if (line.config.verifyOnly && verifiers.workers == 0) return "--verify-only wants at least one verifier";
+    if (verifiers.workers == 0 || !verifiers.program.empty()) return {};
+    verifiers.program = gameBesideService();
+    if (verifiers.program.empty()) {
+        if (line.verifiersGiven || line.config.verifyOnly)
+            return "no game program beside this one to verify with: name it with --verifier PATH";
+        verifiers.workers = 0;
+        line.notes.push_back("no game program beside the service: it runs without a verifier (see --verifier)");
+    }
+    return {};
 }
 
 CommandLine failed(CommandLine line, std::string error) {
@@ -229,6 +315,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (std::string error = rule->set(line, value); !error.empty()) return failed(line, error);
         bindGiven = bindGiven || name == "--bind";
     }
+    if (std::string error = chooseVerifiers(line); !error.empty()) return failed(line, error);
     if (line.config.plainHttp) {
         if (!bindGiven) line.config.bindAddress = "127.0.0.1";
         if (!isLoopbackAddress(line.config.bindAddress)) {
@@ -271,6 +358,21 @@ std::string serviceUsage() {
            "                        (default https://ovivolley.example/app)\n"
            "  --salt-file FILE      the request checksum's salt, 12 letters or digits\n"
            "                        (default: the salt this build was made with)\n"
+           "  --ticket-secret-file FILE\n"
+           "                        the secret ranked games' tickets are signed with, its first line\n"
+           "                        of 32 characters or more (default ticket-secret beside a SQLite\n"
+           "                        database, else in the working directory; made 0600 on the first\n"
+           "                        run); every instance on one database needs the same one\n"
+           "  --verifiers N         verifiers beside the service (default 1 with SQLite, which takes\n"
+           "                        at most 1; 0 with PostgreSQL): each replays one queued game at a\n"
+           "                        time in a capped child process\n"
+           "  --verifier PATH       the game program they run (default: ovivolley beside this program,\n"
+           "                        or the build tree's desktop/ovivolley)\n"
+           "  --verify-only         run the verifiers without serving HTTP (default 1 verifier)\n"
+           "  --verifier-timeout S  wall-clock and CPU seconds of one replay (default 60 and 30)\n"
+           "  --verifier-memory MB  address space of one replay (default 1024; 0: no cap, which a\n"
+           "                        sanitizer build of the game needs)\n"
+           "  --rules LIST          the rules versions ranked (default 1), e.g. 1,2\n"
            "  --plain-http          serve plain HTTP instead of HTTPS, on a loopback address only\n"
            "  --web-root DIR        also serve the browser edition's files under DIR, for GET and\n"
            "                        HEAD on every other path (/ is DIR/index.html; FILE.gz beside\n"
@@ -291,6 +393,8 @@ std::string serviceUsage() {
            "Values may also be given as --option=VALUE.\n"
            "\n"
            "Paths (GET): /checkDailyBonus, /updateRemoteToken, /checkFoInstallApps, /getNewQuestion;\n"
+           "the leaderboard: POST /leaderboard/ticket, /players, /leaderboard/submit; GET /leaderboard,\n"
+           "/leaderboard/submissions/ID, /replays/ID and the page /leaderboard.html;\n"
            "/healthz answers 200 while the database answers and takes writes, else 503 (for a load\n"
            "balancer).\n"
            "Their answers are JSON {\"status\", \"message\", \"data\"}: status 0 done, 1 refused (a bad\n"

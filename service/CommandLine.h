@@ -12,6 +12,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     std::string error;  // empty when the command line is good
+    bool verifiersGiven = false;
+    std::vector<std::string> notes;  // for the log at start: defaults that could not hold
 };
 
 // Parses argv[1..] of `ovivolley-service`; reads a salt file when one is named. Never exits.

@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace service {
 
@@ -25,6 +28,16 @@ struct ConnectionLimits {
     size_t maxHeadBytes = 16 * 1024;
     size_t maxHeaderLines = 100;
     size_t maxBodyBytes = 1024;
+    // The paths that take a file as their body (a replay), and the cap of such a body.
+    std::vector<std::string> uploadPaths;
+    size_t maxUploadBytes = 0;
+
+    bool isUploadTarget(std::string_view target) const {
+        const std::string_view path = target.substr(0, target.find('?'));
+        for (const std::string& upload : uploadPaths)
+            if (path == upload) return true;
+        return false;
+    }
 };
 
 }  // namespace service

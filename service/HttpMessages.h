@@ -10,13 +10,13 @@
 
 namespace service {
 
-// One request as the HTTP engine read it, whole: head checked, body read (and dropped: the
-// service's requests carry none it uses).
+// One request as the HTTP engine read it, whole: head checked, body read.
 struct HttpRequest {
     std::string method;
     std::string target;  // raw path and query, as the request line has it
     std::vector<std::pair<std::string, std::string>> headers;
     size_t bodyBytes = 0;
+    std::string body;  // kept for the paths that read one (a form, a replay)
     std::string remoteAddress;
 
     // Every line of a header (any case) given more than once, as one comma-separated value.

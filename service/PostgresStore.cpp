@@ -7,6 +7,7 @@
 #include "service/DayRule.h"
 #include "service/GrantClaim.h"
 #include "service/QuestionAnswers.h"
+#include "service/SqlSession.h"
 #include "service/StoreSchema.h"
 
 namespace service {
@@ -114,6 +115,21 @@ StoreFailure setUp(PostgresConnection& connection, const std::string& setup) {
     }
     return {};
 }
+
+class PostgresSession : public SqlSession {
+public:
+    explicit PostgresSession(PostgresConnection& connection) : _connection(connection) {}
+    std::optional<std::vector<Row>> query(const std::string& sql, const std::vector<Value>& values) override {
+        return _connection.query(sql, values);
+    }
+    std::optional<int> execute(const std::string& sql, const std::vector<Value>& values) override {
+        return _connection.execute(sql, values);
+    }
+    bool locksRows() const override { return true; }
+
+private:
+    PostgresConnection& _connection;
+};
 
 }  // namespace
 
@@ -283,6 +299,25 @@ bool PostgresStore::ping(StoreFailure& failure) {
     }
     failure = {StoreFault::FAILED, "writes fail: " + why};
     return false;
+}
+
+bool PostgresStore::withSession(bool transaction, StoreFailure& failure,
+                                const std::function<bool(SqlSession&)>& work) {
+    StoreFailure inner;
+    const bool done = withConnection(failure, [&](PostgresConnection& connection) {
+        inner = {};
+        PostgresSession session(connection);
+        if (!transaction) return work(session);
+        if (!connection.runScript("BEGIN")) return false;
+        if (work(session) && connection.runScript("COMMIT")) return true;
+        // The first error is the one to tell, not the rollback's.
+        inner = failureOf(connection);
+        if (!connection.lost()) connection.runScript("ROLLBACK");
+        return false;
+    });
+    if (!done && inner.fault != StoreFault::NONE && failure.fault != StoreFault::BUSY) failure = inner;
+    if (transaction) noteWrite(done, failure);
+    return done;
 }
 
 }  // namespace service

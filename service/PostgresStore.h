@@ -32,6 +32,8 @@ public:
                    StoreFailure& failure) override;
     std::optional<Question> pickQuestion(int level, StoreFailure& failure) override;
     bool ping(StoreFailure& failure) override;
+    bool withSession(bool transaction, StoreFailure& failure,
+                     const std::function<bool(SqlSession&)>& work) override;
     std::string shownName() const override { return _shownName; }
     void interrupt() override;
 

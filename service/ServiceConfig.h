@@ -5,7 +5,9 @@
 
 #include "service/AccessLog.h"
 #include "service/ConnectionLimits.h"
+#include "service/LeaderboardRouter.h"
 #include "service/RequestRouter.h"
+#include "service/VerifierPool.h"
 
 namespace service {
 
@@ -24,6 +26,10 @@ struct ServiceConfig {
     std::string webRoot;          // "": no files served, only the four paths
     std::string saltFile;         // where the checksum's salt was read, if from a file
     ServiceSettings settings;
+    LeaderboardSettings leaderboard;  // its secret is read at start from the file below
+    std::string ticketSecretFile;     // "": ticket-secret next to the database file, made on first run
+    VerifierOptions verifiers;        // no workers unless asked for
+    bool verifyOnly = false;          // run the verifiers only: no HTTP
     LogLevel logLevel = LogLevel::INFO;
     std::string logFile;  // "": stderr
 };
@@ -31,6 +37,7 @@ struct ServiceConfig {
 // The certificate and key files the config names, with the defaults filled in.
 std::string certificateFileOf(const ServiceConfig& config);
 std::string keyFileOf(const ServiceConfig& config);
+std::string ticketSecretFileOf(const ServiceConfig& config);
 // Every file the service keeps (the SQLite file and its journals, the certificate, its key, the
 // salt, the log): never served from the web root, wherever that is.
 std::vector<std::string> ownFilesOf(const ServiceConfig& config);

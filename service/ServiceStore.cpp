@@ -9,7 +9,7 @@ namespace service {
 // Both stores' migrations end at this version: a database made by one build reads the same in
 // either, and one store's test of an older schema holds for the other.
 int ServiceStore::schemaVersion() {
-    return 3;
+    return 4;
 }
 
 bool ServiceStore::isClaimId(const std::string& claimId) {

@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace service {
+
+class SqlSession;
 
 // What a daily-bonus request says about the device.
 struct DeviceReport {
@@ -96,6 +99,11 @@ public:
     // the latest write failed, this writes one row of its own (never a caller's data), at most
     // once a second, to find out when writes work again; otherwise it only reads.
     virtual bool ping(StoreFailure& failure) = 0;
+    // Runs `work` on one connection (in one transaction when `transaction`; rolled back when it
+    // returns false). `work` returns false only on a database error; false then with `failure`
+    // set. The leaderboard's statements run this way on either store.
+    virtual bool withSession(bool transaction, StoreFailure& failure,
+                             const std::function<bool(SqlSession&)>& work) = 0;
     // The service is stopping: every wait on the database ends now, and nothing new starts.
     virtual void interrupt() {}
     // The database as the log may show it: a password in a connection string is masked.

@@ -6,6 +6,7 @@
 #include "service/DayRule.h"
 #include "service/GrantClaim.h"
 #include "service/QuestionAnswers.h"
+#include "service/SqlSession.h"
 #include "service/StoreSchema.h"
 
 namespace service {
@@ -20,6 +21,21 @@ const std::vector<SchemaStep>& migrations() {
 
 const char* const kConnectionSetup =
     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;";
+
+class SqliteSession : public SqlSession {
+public:
+    explicit SqliteSession(Database& database) : _database(database) {}
+    std::optional<std::vector<Row>> query(const std::string& sql, const std::vector<Value>& values) override {
+        return _database.query(sqliteParameters(sql), values);
+    }
+    std::optional<int> execute(const std::string& sql, const std::vector<Value>& values) override {
+        return _database.execute(sqliteParameters(sql), values);
+    }
+    bool locksRows() const override { return false; }
+
+private:
+    Database& _database;
+};
 
 }  // namespace
 
@@ -277,6 +293,21 @@ bool SqliteStore::ping(StoreFailure& failure) {
     }
     failure = {StoreFault::FAILED, "writes fail: " + why};
     return false;
+}
+
+bool SqliteStore::withSession(bool transaction, StoreFailure& failure,
+                              const std::function<bool(SqlSession&)>& work) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!ready(failure)) return false;
+    SqliteSession session(*_database);
+    bool done = false;
+    if (transaction) {
+        done = inTransaction([&] { return work(session); }, failure);
+        noteWrite(done, failure);
+    } else if (!(done = work(session))) {
+        failure = failed();
+    }
+    return done;
 }
 
 }  // namespace service

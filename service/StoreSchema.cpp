@@ -35,6 +35,70 @@ CREATE TABLE service_health (
 )sql";
 }
 
+// Step 4: the leaderboard. Tickets are used once; submissions are the verifiers' queue (a job is
+// theirs while its lease runs, and a verdict counts only with the lease's token); each device has
+// one entry per board, its best, ordered on one index; the totals are kept, not counted.
+std::string leaderboardTables(const SqlDialect& dialect) {
+    const std::string time = dialect.timestamp;
+    return R"sql(
+CREATE TABLE players (
+    device_id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    name_key TEXT NOT NULL UNIQUE,
+    token_hash TEXT NOT NULL,
+    created_at )sql" + time + R"sql( NOT NULL,
+    renamed_at )sql" + time + R"sql( NOT NULL
+);
+CREATE TABLE tickets (
+    id TEXT PRIMARY KEY,
+    device_id TEXT NOT NULL,
+    mode INTEGER NOT NULL,
+    skill INTEGER NOT NULL,
+    seed BIGINT NOT NULL,
+    issued_at )sql" + time + R"sql( NOT NULL,
+    expires_at )sql" + time + R"sql( NOT NULL,
+    player TEXT NOT NULL,
+    state TEXT NOT NULL
+);
+CREATE INDEX tickets_by_device ON tickets (device_id, issued_at);
+CREATE TABLE submissions (
+    id )sql" + dialect.serialId + R"sql(,
+    ticket_id TEXT UNIQUE,
+    body_hash TEXT NOT NULL,
+    body TEXT NOT NULL,
+    device_id TEXT NOT NULL,
+    board INTEGER NOT NULL,
+    skill INTEGER NOT NULL,
+    claimed BIGINT NOT NULL,
+    frames BIGINT NOT NULL,
+    state TEXT NOT NULL,
+    reason TEXT NOT NULL,
+    submitted_at )sql" + time + R"sql( NOT NULL,
+    lease_token TEXT,
+    lease_until )sql" + time + R"sql(,
+    attempts INTEGER NOT NULL,
+    finished_at )sql" + time + R"sql(
+);
+CREATE INDEX submissions_queued ON submissions (id) WHERE state = 'queued';
+CREATE TABLE board_entries (
+    board INTEGER NOT NULL,
+    device_id TEXT NOT NULL,
+    rank_key BIGINT NOT NULL,
+    score BIGINT NOT NULL,
+    skill INTEGER NOT NULL,
+    submission_id BIGINT NOT NULL,
+    accepted_at )sql" + time + R"sql( NOT NULL,
+    PRIMARY KEY (board, device_id)
+);
+CREATE INDEX board_order ON board_entries (board, rank_key, accepted_at, submission_id);
+CREATE TABLE board_totals (
+    board INTEGER PRIMARY KEY,
+    entries BIGINT NOT NULL
+);
+INSERT INTO board_totals (board, entries) VALUES (0, 0), (1, 0);
+)sql";
+}
+
 std::string firstTables(const SqlDialect& dialect) {
     const std::string time = dialect.timestamp;
     return R"sql(
@@ -87,6 +151,7 @@ std::vector<SchemaStep> schemaSteps(const SqlDialect& dialect) {
         {1, firstTables(dialect) + kSeedQuestions},
         {2, kFirstTimeZoneOfDevices},
         {3, claimsAndHealth(dialect)},
+        {4, leaderboardTables(dialect)},
     };
 }
 

@@ -10,6 +10,7 @@
 #include "service/HttpServer.h"
 #include "service/ServerTls.h"
 #include "service/ShownText.h"
+#include "service/TicketSecret.h"
 
 namespace service {
 namespace {
@@ -124,8 +125,11 @@ bool WebService::makeServer(std::string& error) {
         return false;
     }
     const bool plain = !tls;
+    ConnectionLimits limits = _config.connections;
+    limits.uploadPaths.push_back(LeaderboardRouter::kSubmitPath);
+    limits.maxUploadBytes = kMaxReplayBytes;
     _server = std::make_unique<HttpServer>(
-        _config.connections, std::move(tls), plain ? busyAnswerText() : std::string(), _log,
+        limits, std::move(tls), plain ? busyAnswerText() : std::string(), _log,
         [this](const HttpRequest& request) { return serve(request); },
         [this](const RefusedRequest& request) { return answerRefused(request); });
     if (!_server->listen(_config.bindAddress, _config.port, error)) {
@@ -147,6 +151,14 @@ bool WebService::start(std::string& error) {
     _store = ServiceStore::open(_config.databasePath, error, _config.storeOptions);
     if (!_store) return false;
     _router = std::make_unique<RequestRouter>(_config.settings, *_store, _clock);
+    if (!startLeaderboard(error)) return false;
+    if (_config.verifyOnly) {
+        Json::Value fields;
+        fields["database"] = _store->shownName();
+        fields["verifiers"] = _config.verifiers.workers;
+        _log.write(LogLevel::INFO, "verifying", fields);
+        return true;
+    }
     if (!_config.webRoot.empty()) {
         _files = StaticFiles::open(_config.webRoot, error, ownFilesOf(_config));
         if (!_files) return false;
@@ -161,7 +173,21 @@ bool WebService::start(std::string& error) {
     return true;
 }
 
+bool WebService::startLeaderboard(std::string& error) {
+    const std::string secretFile = ticketSecretFileOf(_config);
+    LeaderboardSettings settings = _config.leaderboard;
+    settings.ticketSecret = loadTicketSecret(secretFile, true, error);
+    if (settings.ticketSecret.empty()) return false;
+    settings.watchLinks = !_config.webRoot.empty();
+    _leaderboard = std::make_unique<LeaderboardRouter>(settings, *_store, _clock);
+    if (_config.verifiers.workers <= 0) return true;
+    _verifiers = std::make_unique<VerifierPool>(_config.verifiers, *_store, _log, _clock);
+    return _verifiers->start(error);
+}
+
 void WebService::stop() {
+    if (_verifiers) _verifiers->stop();  // their children first: their jobs wait for their leases
+    _verifiers.reset();
     if (!_server) return;
     if (_store) _store->interrupt();  // requests waiting on the database end now, with 503
     _server->stop();
@@ -173,6 +199,7 @@ void WebService::stop() {
 // root, the paths the router does not know are files instead.
 HttpAnswer WebService::serve(const HttpRequest& request) {
     try {
+        if (LeaderboardRouter::knowsPath(request.target)) return serveLeaderboard(request);
         if (_files && !RequestRouter::knowsPath(request.target)) return serveFile(request);
         return serveApi(request);
     } catch (const std::exception&) {
@@ -190,6 +217,26 @@ HttpAnswer WebService::serveApi(const HttpRequest& request) {
     HttpAnswer answer = envelopeAnswer(reply);
     if (reply.httpStatus == 405) answer.headers.emplace_back("Allow", "GET");
     logRequest(request.method, RequestRouter::loggablePath(request.target), reply, request.remoteAddress,
+               millisecondsSince(started));
+    return answer;
+}
+
+HttpAnswer WebService::serveLeaderboard(const HttpRequest& request) {
+    const auto started = std::chrono::steady_clock::now();
+    const LeaderboardAnswer made = _leaderboard->handle(request);
+    HttpAnswer answer;
+    if (made.contentType.empty()) {
+        answer = envelopeAnswer(made.reply);
+        if (made.reply.httpStatus == 405)
+            answer.headers.emplace_back("Allow", LeaderboardRouter::allowedMethods(request.target));
+    } else {
+        answer.headers.emplace_back("Content-Type", made.contentType);
+        // A replay or a page names no script: it is shown, never run, whatever a name holds.
+        answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
+        answer.headers.emplace_back("Cache-Control", "no-cache");
+        answer.body = made.body;
+    }
+    logRequest(request.method, LeaderboardRouter::loggablePath(request.target), made.reply, request.remoteAddress,
                millisecondsSince(started));
     return answer;
 }

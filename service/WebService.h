@@ -6,17 +6,20 @@
 #include "service/AccessLog.h"
 #include "service/Clock.h"
 #include "service/HttpMessages.h"
+#include "service/LeaderboardRouter.h"
 #include "service/RequestRouter.h"
 #include "service/ServiceConfig.h"
 #include "service/ServiceStore.h"
 #include "service/StaticFiles.h"
+#include "service/VerifierPool.h"
 
 namespace service {
 
 class HttpServer;
 
-// One running web service: opens (and migrates) the database, makes the certificate on first
-// run, binds, and serves until `stop`. Its HttpServer owns the connections, their limits and
+// One running web service: opens (and migrates) the database, makes the certificate and the
+// ticket secret on first run, binds, serves and runs its verifiers until `stop` (or only runs
+// the verifiers, with `verifyOnly`). Its HttpServer owns the connections, their limits and
 // times; this class turns each whole request into its answer (the router's, or a file's) and
 // each request the engine refused into its envelope, and logs them all.
 class WebService {
@@ -41,6 +44,8 @@ private:
     bool makeServer(std::string& error);
     HttpAnswer serve(const HttpRequest& request);
     HttpAnswer serveApi(const HttpRequest& request);
+    HttpAnswer serveLeaderboard(const HttpRequest& request);
+    bool startLeaderboard(std::string& error);
     HttpAnswer serveFile(const HttpRequest& request);
     HttpAnswer answerRefused(const RefusedRequest& request);
     void logRequest(const std::string& method, const std::string& path, const Reply& reply,
@@ -51,6 +56,8 @@ private:
     Clock _clock;
     std::unique_ptr<ServiceStore> _store;
     std::unique_ptr<RequestRouter> _router;
+    std::unique_ptr<LeaderboardRouter> _leaderboard;
+    std::unique_ptr<VerifierPool> _verifiers;
     std::unique_ptr<StaticFiles> _files;  // only with a web root
     std::unique_ptr<HttpServer> _server;
     std::string _certificateFile;

@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     service::AccessLog log(line.config.logLevel, std::move(sink));
+    for (const std::string& note : line.notes) {
+        Json::Value fields;
+        fields["note"] = note;
+        log.write(service::LogLevel::WARN, "setting", fields);
+    }
     service::WebService webService(line.config, log);
     if (!webService.start(error)) {
         Json::Value fields;
