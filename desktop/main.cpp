@@ -59,10 +59,25 @@ int main(int argc, char** argv) {
         status >= 0) {
         return status;
     }
-    // Declared first so it outlives the session: scenes may still call the host while they end.
-    std::unique_ptr<Host> host;
-    driver::Session session(std::move(plan));
-    if (!session.open()) return driver::EXIT_RUN_FAILED;
-    host = installDesktopHost(session.plan());
-    return session.run([&host] { host->sendStartupInfo(); });
+    const std::string temporaryDataDir = plan.temporaryDataDir;
+    const bool verifying = plan.options.verify;
+    int status = driver::EXIT_RUN_FAILED;
+    {
+        // Declared first so it outlives the session: scenes may still call the host while they end.
+        std::unique_ptr<Host> host;
+        driver::Session session(std::move(plan));
+        if (session.open()) {
+            // A verified replay gets no answers but its recorded ones: no host at all, so every
+            // call of the game into the host is a no-op.
+            if (!verifying) host = installDesktopHost(session.plan());
+            status = session.run([&host] {
+                if (host) host->sendStartupInfo();
+            });
+        }
+    }
+    if (!temporaryDataDir.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(temporaryDataDir, error);
+    }
+    return status;
 }

@@ -1,10 +1,12 @@
 #include "desktop/driver/LaunchPlan.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
 #include "desktop/driver/ProgramSettings.h"
+#include "desktop/driver/ReplayCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
 
@@ -40,6 +42,35 @@ void applyProgramSettings(const ProgramSettings& settings, const std::set<std::s
     plan.keyBindings = settings.keyBindings;
 }
 
+// A replay plays on the frame it was recorded on, with no service, in a data dir of its own.
+int prepareReplay(LaunchPlan& plan) {
+    Options& options = plan.options;
+    CheckedReplay checked =
+        checkReplayFile(options.replayFile, plan.resourceRoot, options.maxFrames.value_or(replay::kMaxFrames));
+    if (checked.refused) {
+        if (options.verify) {
+            std::printf("%s\n", verdictLine(*checked.refused).c_str());
+        } else {
+            std::fprintf(stderr, "ovivolley: the replay is refused: %s%s%s\n", checked.refused->verdict.c_str(),
+                         checked.refused->detail.empty() ? "" : ": ",
+                         engine::printable(checked.refused->detail).c_str());
+        }
+        return EXIT_RUN_FAILED;
+    }
+    plan.replay = std::move(checked.replay);
+    options.screenWidth = plan.replay->header.screenWidth;
+    options.screenHeight = plan.replay->header.screenHeight;
+    options.noService = true;
+    options.serviceUrl.clear();
+    if (options.dataDir.empty()) {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "ovivolley-replay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return badInput("cannot make a temporary data directory");
+        options.dataDir = plan.temporaryDataDir = pattern;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int prepareLaunch(int argc, char** argv, const std::string& builtInResources, LaunchPlan& plan) {
@@ -55,7 +86,7 @@ int prepareLaunch(int argc, char** argv, const std::string& builtInResources, La
         return EXIT_DONE;
     }
     const EnvLookup env = processEnvironment();
-    const std::optional<DataDirs> dirs = resolveDataDirs(plan.options.dataDir, env);
+    std::optional<DataDirs> dirs = resolveDataDirs(plan.options.dataDir, env);
     std::vector<std::string> settingsWarnings;
     if (dirs) {
         ProgramSettingsResult settings = loadProgramSettings(dirs->configFile);
@@ -72,6 +103,12 @@ int prepareLaunch(int argc, char** argv, const std::string& builtInResources, La
     }
     plan.resourceRoot = resolveResourceRoot(plan.options.resourcesDir, env, builtInResources);
     if (std::string error = checkResourceRoot(plan.resourceRoot); !error.empty()) return badInput(error);
+    if (!plan.options.replayFile.empty()) {
+        if (const int status = prepareReplay(plan); status >= 0) return status;
+        if (!plan.temporaryDataDir.empty()) dirs = resolveDataDirs(plan.options.dataDir, env);
+        // The verdict is the output: the game's calls into the missing host are not news.
+        if (plan.options.verify && !parsed.given.count("--log-level")) engine::setLogLevel(engine::LogLevel::ERROR);
+    }
 
     if (!dirs) return badInput("no home directory is known: give --data-dir DIR");
     plan.dirs = *dirs;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop/driver/DataDirs.h"
 #include "desktop/driver/Options.h"
 #include "desktop/driver/ScriptParser.h"
+#include "game/replay/ReplayFile.h"
 
 namespace driver {
 
@@ -19,6 +21,10 @@ struct LaunchPlan {
     std::string resourceRoot;
     // From the settings file: action name ("back", "fire"...) to SDL key names.
     std::map<std::string, std::vector<std::string>> keyBindings;
+    // --replay: the checked recording; its data dir is a fresh one of ours when none was given,
+    // removed at the end (`temporaryDataDir`).
+    std::optional<replay::Replay> replay;
+    std::string temporaryDataDir;
 };
 
 // Exit statuses.

@@ -106,6 +106,26 @@ const std::vector<OptionRule>& optionTable() {
              o.botFrames = parseInteger(v, 1, kMaxFrames);
              return o.botFrames ? std::string() : "--bot-frames wants a whole number from 1, not '" + v + "'";
          }},
+        {"--replay", true,
+         [](Options& o, const std::string& v) {
+             o.replayFile = v;
+             return requireNonEmpty("--replay", v);
+         }},
+        {"--verify", false,
+         [](Options& o, const std::string&) {
+             o.verify = true;
+             return std::string();
+         }},
+        {"--record", true,
+         [](Options& o, const std::string& v) {
+             o.recordFile = v;
+             return requireNonEmpty("--record", v);
+         }},
+        {"--max-frames", true,
+         [](Options& o, const std::string& v) {
+             o.maxFrames = parseInteger(v, 1, kMaxFrames);
+             return o.maxFrames ? std::string() : "--max-frames wants a whole number from 1, not '" + v + "'";
+         }},
         {"--tree", false,
          [](Options& o, const std::string&) {
              o.tree = true;
@@ -161,6 +181,17 @@ std::string checkCombination(const Options& options) {
         return "--service and --no-service exclude each other";
     if ((options.games || options.botFrames) && !options.autoplay)
         return "--games and --bot-frames are for the bot: add --autoplay";
+    if (options.verify && (options.replayFile.empty() || !options.headless))
+        return "--verify judges a replay headless: add --headless --replay FILE";
+    if (!options.replayFile.empty()) {
+        // A replay's inputs are the only ones its game gets.
+        if (options.autoplay || !options.scriptFile.empty() || !options.start.empty() || options.seed ||
+            !options.recordFile.empty())
+            return "--replay plays a recorded game: no --autoplay, --script, --start, --seed or --record";
+        if (options.headless && !options.verify) return "--headless --replay needs --verify";
+        return {};
+    }
+    if (options.maxFrames) return "--max-frames is for --replay";
     // Without one of them a headless run would never end.
     if (options.headless && options.scriptFile.empty() && !options.frames && !options.games) {
         return "--headless needs --script FILE, --frames N or --games N to know when to stop";
@@ -288,6 +319,12 @@ std::string usageText() {
            "  --fullscreen          start in fullscreen (F11 or Alt+Enter switches back); with no\n"
            "                        window manager running it stays a window\n"
            "  --skip-guide          count the first-game guides as seen, so play starts at once\n"
+           "  --replay FILE         play a recorded game (a replay file) in the window, to watch it\n"
+           "  --verify              with --headless --replay: replay it as fast as possible and print\n"
+           "                        one JSON line with the verdict (exit 0 only when it reproduces\n"
+           "                        its claimed result)\n"
+           "  --max-frames N        refuse a replay longer than N logic frames (default 1000000)\n"
+           "  --record FILE         write the replay of each game played to FILE (the last one stays)\n"
            "  --help, --version     this text; the version\n"
            "Values may also be given as --option=VALUE.\n"
            "\n"

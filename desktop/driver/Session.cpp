@@ -7,6 +7,7 @@
 
 #include "desktop/driver/ProcessClock.h"
 #include "desktop/driver/ProcessMemory.h"
+#include "desktop/driver/ReplayCheck.h"
 #include "desktop/driver/SceneStarters.h"
 #include "desktop/driver/ScriptRunner.h"
 #include "desktop/driver/StateDump.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/sdl/WindowIcon.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SettingsStore.h"
+#include "engine/scene/Scene.h"
 #include "game/popups/HowToPlaySeen.h"
 
 namespace driver {
@@ -138,6 +140,8 @@ void Session::launch() {
     }
     // Play starts at once, as in a run made before the guides existed.
     if (options.skipGuide) HowToPlaySeen::countAllAsSeen(engine::SettingsStore::shared());
+    if (_plan.replay) startReplay();
+    if (!options.recordFile.empty()) startRecordFile();
     AppDelegate::setSeedOverride(options.seed);
     // Whatever draws random numbers before a play scene repeats too.
     if (options.seed) srand48(*options.seed);
@@ -183,6 +187,7 @@ bool Session::gameLimitReached() const {
 
 bool Session::runOneFrame() {
     if (frameLimitReached() || gameLimitReached() || _app->isQuitting()) return false;
+    if (_replayEnd && _plan.options.verify) return false;
     const uint64_t before = director().getTotalFrames();
     if (_botLeaving && !_bot->isPressing()) {
         _bot.reset();
@@ -245,11 +250,47 @@ int Session::keepPlaying() {
     return _botFailed ? EXIT_RUN_FAILED : EXIT_DONE;
 }
 
+void Session::startReplay() {
+    // The play scene comes in over a blank one, as the live game's came in over the menu.
+    _delegate.setFirstSceneFactory([] { return engine::Scene::create(); });
+    replay::Recorder::shared().startPlayback(*_plan.replay, [this](const replay::PlaybackEnd& end) {
+        _replayEnd = end;
+        if (!_plan.options.verify)
+            std::fprintf(stderr, "ovivolley: the replay ended: %s\n", verdictLine(verdictOf(*_plan.replay, end)).c_str());
+    });
+}
+
+int Session::verifyReplay() {
+    while (runOneFrame()) {
+    }
+    const replay::PlaybackEnd end = _replayEnd.value_or(
+        replay::PlaybackEnd{"unfinished", "the run stopped before the game ended", false, 0, 0});
+    std::printf("%s\n", verdictLine(verdictOf(*_plan.replay, end)).c_str());
+    std::fflush(stdout);
+    return end.verdict == "accepted" ? EXIT_DONE : EXIT_RUN_FAILED;
+}
+
+// Each finished game's replay replaces the file's content whole, so a reader never sees half.
+void Session::startRecordFile() {
+    const std::string path = _plan.options.recordFile;
+    replay::Recorder::shared().setRecordSink([path](const replay::RecordedGame& game) {
+        const std::string temporary = path + ".part";
+        FILE* file = std::fopen(temporary.c_str(), "wb");
+        bool written = file && std::fwrite(game.replay.data(), 1, game.replay.size(), file) == game.replay.size();
+        if (file) written = std::fclose(file) == 0 && written;
+        if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+            std::remove(temporary.c_str());
+            engine::log("cannot write the replay to %s", engine::printable(path).c_str());
+        }
+    });
+}
+
 int Session::run(const std::function<void()>& afterLaunch) {
     launch();
     if (!_plan.options.headless) runOneFrame();
     _service->awaitStart();
     if (afterLaunch) afterLaunch();
+    if (_plan.replay && _plan.options.verify) return verifyReplay();
     if (!_plan.options.scriptFile.empty()) return runScript();
     return keepPlaying();
 }

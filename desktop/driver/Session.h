@@ -9,6 +9,7 @@
 #include "desktop/keys/KeyboardPlay.h"
 #include "engine/platform/sdl/Application.h"
 #include "game/app/AppDelegate.h"
+#include "game/replay/Recorder.h"
 
 namespace driver {
 
@@ -40,6 +41,10 @@ private:
     void onGameEnded(const EndedGame& game);
     int runScript();
     int keepPlaying();
+    // --replay: feeds the recording to the next play scene; --verify: runs it out and judges it.
+    void startReplay();
+    int verifyReplay();
+    void startRecordFile();
     void setAutoplay(bool on);
     void reportFirstFrameShown();
     void startKeyboard();
@@ -57,6 +62,7 @@ private:
     bool _botLeaving = false;  // taken off once it has let go of its touch
     bool _timing = false;      // OVIVOLLEY_TIMING=1: start-up times on standard error
     bool _firstFrameReported = false;
+    std::optional<replay::PlaybackEnd> _replayEnd;
 };
 
 }  // namespace driver

@@ -20,6 +20,7 @@ constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-
                  C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
 
 double kernelSin(double x) {
+    if (std::fabs(x) < 0x1p-27) return x;  // sin x is x there (and -0 stays -0)
     const double z = x * x;
     const double r = S2 + z * (S3 + z * (S4 + z * (S5 + z * S6)));
     return x + x * z * (S1 + z * r);

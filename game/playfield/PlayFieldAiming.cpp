@@ -24,6 +24,7 @@ const engine::Color3B PRESSED_GREY{128, 128, 128};
 }  // namespace
 
 void PlayFieldLayer::createTouchListener() {
+    armAimStep();
     if (_touchListener) return;
     _touchListener = engine::EventListenerTouchOneByOne::create();
     _touchListener->setSwallowTouches(true);

@@ -34,7 +34,6 @@ bool PlayFieldLayer::initPlayScene(GAME_MODE mode, GameSkills skill, std::initia
     if (!GameBaseLayer::init()) return false;
     _skill = skill;
     NativeHelper::setShowAdsPosition(false);
-    armAimStep();
     // The host's seed (a ranked game's ticket), a replay's, or the engine clock's second; a
     // driver's fixed seed then overrides it. The recording starts here: this is frame 0.
     replay::Recorder::shared().beginGame(this, mode, skill);

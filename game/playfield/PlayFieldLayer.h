@@ -151,7 +151,7 @@ protected:
     void enableTouchScreen();
     // Only draws: the band and the guide's pieces that `stepAim` left.
     void onDraw(engine::Renderer& renderer, const engine::AffineTransform& transform);
-    // Arms the aim's step after each frame's logic (once; from `init`).
+    // Arms the aim's step after each frame's logic (once; with the touch listener).
     void armAimStep();
     // The aim's slope, the pulled-back egg, the launcher's rotation and the guide, in every frame
     // the field is drawn, as the rules read them.

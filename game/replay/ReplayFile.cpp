@@ -69,6 +69,7 @@ bool parseJson(std::string_view text, Json::Value& out) {
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::strictMode(&builder.settings_);
     builder["stackLimit"] = 20;
+    builder["strictRoot"] = false;  // an event's text is a bare JSON string
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
