@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/driver/StateDump.h"
@@ -21,12 +22,16 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/platform/sdl/Application.h"
+#include "engine/platform/sdl/Display.h"
+#include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/resource/FileUtils.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameUtils.h"
+#include "game/host/NativeHelper.h"
 #include "web/host/BrowserAccount.h"
 #include "web/host/BrowserPlayHost.h"
 #include "web/host/BrowserSystem.h"
+#include "web/host/WatchedReplay.h"
 
 namespace {
 
@@ -85,6 +90,7 @@ struct Game {
     std::unique_ptr<desktop::DesktopHost> host;
     std::unique_ptr<web::BrowserAccount> account;
     std::unique_ptr<web::BrowserPlayHost> playHost;
+    std::optional<web::WatchedReplay> watched;
 };
 
 Game* g_game = nullptr;
@@ -93,8 +99,25 @@ Game* g_game = nullptr;
 // once another tab has taken over.
 EM_JS(int, pageHoldsFrames, (), { return Module["holdFrames"] && Module["holdFrames"]() ? 1 : 0; });
 
+// A verified replay runs this many logic frames per animation frame (at most), drawing none:
+// about a second of the browser's time for a five-minute game.
+constexpr int kVerifyFramesPerCall = 2000;
+
+void runVerifyingFrames() {
+    engine::SdlRenderBackend& backend = g_game->app.getDisplay()->backend();
+    backend.setDrawing(false);
+    engine::Director& director = *engine::Director::getInstance();
+    for (int i = 0; i < kVerifyFramesPerCall && !g_game->watched->ended(); ++i)
+        director.mainLoop(AppDelegate::ANIMATION_INTERVAL);
+    backend.setDrawing(true);
+}
+
 void runFrame() {
     if (pageHoldsFrames()) return;
+    if (g_game->watched && g_game->watched->verifying() && !g_game->watched->ended()) {
+        runVerifyingFrames();
+        return;
+    }
     g_game->app.runDueFrames();
 }
 
@@ -134,8 +157,16 @@ bool start() {
     std::unique_ptr<engine::RegistryHostBackend> backend = game->host->createBackend();
     game->account->replaceIn(*backend);
     engine::HostBridge::shared().setBackend(std::move(backend));
-    game->playHost = std::make_unique<web::BrowserPlayHost>(kOutbox, web::BrowserPlayHost::pageSeed());
-    replay::setPlayHost(game->playHost.get());
+    // Asked once now: the recorder writes the id the game holds into each replay, which a
+    // ticket must match.
+    NativeHelper::getDeviceID();
+    game->watched = web::WatchedReplay::fromPage(kResources);
+    if (game->watched) {
+        game->watched->start(game->delegate);  // a refused one is the page's to tell
+    } else {
+        game->playHost = std::make_unique<web::BrowserPlayHost>(kOutbox, web::BrowserPlayHost::pageSeed());
+        replay::setPlayHost(game->playHost.get());
+    }
     pageHostReady(game->host->deviceId().c_str());
 
     game->delegate.initGLContextAttrs();

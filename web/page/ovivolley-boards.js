@@ -69,7 +69,7 @@ window.OvivolleyBoards = (function () {
         var watch = element("span", "watch");
         if (typeof entry.replay === "string" || Number.isInteger(entry.replay)) {
           var link = element("a", "", "Watch");
-          link.href = "/?replay=" + encodeURIComponent("/replays/" + entry.replay);
+          link.href = "/?replay=/replays/" + encodeURIComponent(String(entry.replay));
           link.target = "_blank";
           link.rel = "noopener";
           watch.appendChild(link);

@@ -201,12 +201,21 @@
     window.Module = makeModule();
     if (watched) {
       var fitted = window.OvivolleyWatch.fit(watched.header.screen, window.innerWidth, window.innerHeight);
-      window.Module.watch = { frame: fitted.frame, css: fitted.css, replay: watched.text };
+      window.Module.watch = { frame: fitted.frame, css: fitted.css, replay: watched.text,
+                              verify: new URLSearchParams(location.search).has("verify") };
       canvas.classList.add("watching");
       canvas.style.width = fitted.css[0] + "px";
       canvas.style.height = fitted.css[1] + "px";
     }
     document.body.appendChild(script);
+  }
+
+  function watchedSays(verdict) {
+    if (verdict.verdict === "accepted") {
+      var result = "score" in verdict ? verdict.score + " points" : window.OvivolleyBoards.formatScore(1, verdict.milliseconds);
+      return "End of the replay: " + result + " in " + verdict.frames + " frames, as the game claims.";
+    }
+    return "This replay does not play here as it claims (" + verdict.verdict + (verdict.detail ? ": " + verdict.detail : "") + ").";
   }
 
   function makeModule() {
@@ -238,9 +247,16 @@
       holdFrames: function () { return game.stopped || saves.holdsFrames(); },
       fixedSeed: seed,
       preRun: [function () {
-        saves = window.OvivolleySaves.create(Module, savesFailed, function () { notice.hidden = true; });
-        saves.mount();
-        if (game.stopped) saves.close();  // handed over while the script came in
+        if (Module.watch) {
+          // A game watched is nobody's progress: its folder stays in memory, and the player's
+          // own saves are left as they are.
+          Module.FS.mkdir("/saves");
+          saves = { holdsFrames: function () { return false; }, close: function () { return Promise.resolve(); } };
+        } else {
+          saves = window.OvivolleySaves.create(Module, savesFailed, function () { notice.hidden = true; });
+          saves.mount();
+          if (game.stopped) saves.close();  // handed over while the script came in
+        }
         var device = null;
         Module.player = window.OvivolleyPlayer.create(Module, function () {
           if (Module.ranked) Module.ranked.renewTickets();
@@ -248,6 +264,13 @@
         // A game watched takes no ticket and sends nothing.
         if (!Module.watch) Module.ranked = window.OvivolleyRanked.create(Module, { outbox: "/saves/outbox", token: Module.player.token });
         Module.boards = window.OvivolleyBoards.create(function () { return device; });
+        // The verifier's verdict line: whether the game watched came out as its file claims.
+        Module.watchEnded = function (verdict) {
+          window.ovivolleyWatched = verdict;
+          notice.classList.add("info");
+          notice.textContent = watchedSays(verdict);
+          notice.hidden = false;
+        };
         Module.hostReady = function (deviceId) {
           device = deviceId;
           Module.player.start(deviceId);
@@ -270,6 +293,11 @@
     return Module;
   }
 
+  // Watching touches no saves: it needs no turn with the tab playing.
+  if (watching) {
+    download(false);
+    return;
+  }
   var takeOverAtStart = sessionStorage.getItem(TAKE_OVER_AT_START) === "1";
   sessionStorage.removeItem(TAKE_OVER_AT_START);
   tab.claim(function () {

@@ -7,7 +7,7 @@ window.OvivolleyPlayer = (function () {
   "use strict";
 
   var STORE = "ovivolley-player";
-  var NAME = /^[\p{L}\p{N} _.\-]{3,16}$/u;
+  var NAME = /^[A-Za-z0-9 _.\-]{3,16}$/;
 
   // Why a name cannot be sent, or "" when it can; the service has the last word.
   function nameFault(name) {
@@ -15,6 +15,14 @@ window.OvivolleyPlayer = (function () {
     if (name.length > 16) return "A name has at most 16 characters.";
     if (!NAME.test(name)) return "A name holds letters, digits, spaces and _ - . only.";
     return "";
+  }
+
+  // A form body as the service reads it: percent-encoded, "+" a plus sign and never a space
+  // (which URLSearchParams would write as "+").
+  function formBody(fields) {
+    return Object.keys(fields).map(function (name) {
+      return encodeURIComponent(name) + "=" + encodeURIComponent(fields[name]);
+    }).join("&");
   }
 
   // onSignedIn(player) after the service has signed the device in.
@@ -73,7 +81,8 @@ window.OvivolleyPlayer = (function () {
       fetch("/players", {
         method: "POST",
         credentials: "same-origin",
-        body: new URLSearchParams({ device: device, name: name }),
+        headers: { "Content-Type": "application/x-www-form-urlencoded" },
+        body: formBody({ device: device, name: name }),
       }).then(function (response) {
         return response.text().then(function (text) {
           var body = null;

@@ -47,6 +47,14 @@ window.OvivolleyRanked = (function () {
            Number.isInteger(data.seed) && data.seed >= 0 && data.seed < 2147483648 && typeof data.expires === "number";
   }
 
+  // A form body as the service reads it: percent-encoded, "+" a plus sign and never a space
+  // (which URLSearchParams would write as "+").
+  function formBody(fields) {
+    return Object.keys(fields).map(function (name) {
+      return encodeURIComponent(name) + "=" + encodeURIComponent(fields[name]);
+    }).join("&");
+  }
+
   // module: the game's Module (its FS); options.token() the signed-in player's token or null.
   function create(module, options) {
     var outbox = options.outbox;
@@ -64,14 +72,14 @@ window.OvivolleyRanked = (function () {
       var k = key(mode, skill);
       if (!device || fetching[k]) return Promise.resolve(true);
       fetching[k] = true;
-      var headers = {};
+      var headers = { "Content-Type": "application/x-www-form-urlencoded" };
       var token = options.token();
       if (token) headers.Authorization = "Bearer " + token;
       return fetch("/leaderboard/ticket", {
         method: "POST",
         credentials: "same-origin",
         headers: headers,
-        body: new URLSearchParams({ device: device, mode: String(mode), skill: String(skill) }),
+        body: formBody({ device: device, mode: String(mode), skill: String(skill) }),
       }).then(function (response) {
         return readEnvelope(response).then(function (answer) {
           if (!answer.ok || !isTicket(answer.data)) throw new Error(answer.ok ? "an answer without a ticket" : answer.why);
@@ -79,9 +87,9 @@ window.OvivolleyRanked = (function () {
           if (ticket.deadline - Date.now() <= MARGIN_MS) throw new Error("a ticket that ends at once");
           tickets[k] = ticket;
           failures = 0;
-          // Replaced before it ends; a game that starts meanwhile plays on it.
+          // Replaced before it ends, unless a game plays on it: a new ticket would void it.
           setTimeout(function () {
-            if (tickets[k] === ticket) {
+            if (tickets[k] === ticket && !ticket.inPlay) {
               delete tickets[k];
               fetchTicket(mode, skill);
             }
@@ -100,14 +108,22 @@ window.OvivolleyRanked = (function () {
     }
 
     // Every missing ticket, asked for one at a time so as not to trip the service's rate limit;
-    // after a failure the rest wait for the retry.
+    // after a failure the rest wait for the retry. The service keeps one open ticket per mode
+    // and skill, and a new one voids the one before: none is asked for while a game of that
+    // mode and skill waits in the outbox, as it would then be refused.
     function fetchMissing() {
+      var waiting = {};
+      outboxFiles().forEach(function (path) {
+        var played = /-(\d)-(\d)-\d+\.replay$/.exec(path);
+        if (played) waiting[key(Number(played[1]), Number(played[2]))] = true;
+      });
       var chain = Promise.resolve(true);
       MODES.forEach(function (mode) {
         SKILLS.forEach(function (skill) {
           chain = chain.then(function (going) {
             if (!going) return false;
-            return tickets[key(mode, skill)] ? true : fetchTicket(mode, skill);
+            var k = key(mode, skill);
+            return tickets[k] || waiting[k] ? true : fetchTicket(mode, skill);
           });
         });
       });
@@ -172,6 +188,7 @@ window.OvivolleyRanked = (function () {
         if (path) scheduleRetry();
       }).then(function () {
         if (path) delete sending[path];
+        fetchMissing();  // the game's mode and skill may have a ticket again
       });
     }
 
@@ -202,15 +219,20 @@ window.OvivolleyRanked = (function () {
         fetchMissing();
         sendOutbox();
       },
-      // A fresh ticket for a game starting now, or null; the next one is asked for at once.
+      // A fresh ticket for a game starting now, or null. It stays this mode's and skill's until
+      // a game played on it is sent (a game left unfinished leaves it unused, for the next).
       takeTicket: function (mode, skill) {
         var k = key(mode, skill);
         var ticket = tickets[k];
-        delete tickets[k];
-        fetchTicket(mode, skill);
-        if (!ticket || ticket.deadline - Date.now() <= MARGIN_MS) return null;
+        if (!ticket || ticket.deadline - Date.now() <= MARGIN_MS) {
+          delete tickets[k];
+          fetchTicket(mode, skill);
+          return null;
+        }
+        ticket.inPlay = true;
         return { ticket: ticket.ticket, seed: ticket.seed };
       },
+      hasTicket: function (mode, skill) { return !!tickets[key(mode, skill)]; },
       // A new player's token: tickets from now on carry it.
       renewTickets: function () {
         tickets = {};
@@ -227,6 +249,9 @@ window.OvivolleyRanked = (function () {
                        replay: game.replay, path: path || null, submission: null };
         games.current = null;
         if (!game.ticket) return;
+        Object.keys(tickets).forEach(function (k) {
+          if (tickets[k].ticket === game.ticket) delete tickets[k];
+        });
         submit(path || null, game.replay);
       },
     };
