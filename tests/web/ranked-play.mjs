@@ -6,6 +6,7 @@
 // plays the entry back in its recorded frame; and a native recording verifies in the
 // WebAssembly build with the native verdict.
 import { execFile } from "node:child_process";
+import { randomUUID } from "node:crypto";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { Game, STEP_TIMEOUT_MS, buttonHolding, findNode, same, showing } from "./browser-support.mjs";
@@ -55,15 +56,32 @@ async function waitForPage(page, what, test, arg) {
   }
 }
 
+// The replays of the outbox as IndexedDB holds them, read beside the game.
+const outboxInIndexedDb = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open("/saves");
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const read = open.result.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").getAllKeys();
+    read.onsuccess = () => {
+      open.result.close();
+      resolve(read.result.filter((path) => /^\/saves\/outbox\/.*\.replay$/.test(path)));
+    };
+  };
+}));
+
+// The menu once the service has answered its daily-bonus request (the bonus was had already).
+const bonusAnswered = (game) =>
+  game.waitFor("the menu", (d) => same(d.scenes, ["MenuScene"]) && d.globals.lastCheckDailyBonus > 0);
+
 // From the menu (its bonus closed) into a Classic game at Hard, shooting straight up until it
-// is lost, then to its result.
-async function playClassicToItsResult(game, page) {
+// is lost, then to its result. A new device's first game opens with its guide.
+async function playClassicToItsResult(game, page, firstGame = true) {
   await game.tap(await game.settled("CLASSIC", (tree) => buttonHolding(tree, "CLASSIC")));
   await game.tap(await game.settled("the mode choice", (tree) => showing(tree, "HARD")));
   await game.tap(await game.settled("PLAY GAME", (tree) => buttonHolding(tree, "PLAY GAME")));
-  const dump = await game.waitFor("the first-game guide", (d) => same(d.scenes, ["EndlessScene"]) && d.popups.includes("HowToPlayLayer"));
+  const dump = await game.waitFor("the game", (d) => same(d.scenes, ["EndlessScene"]) && (!firstGame || d.popups.includes("HowToPlayLayer")));
   await new Promise((r) => setTimeout(r, 1200));
-  await game.tap(await game.settled("the guide's close button", (tree) => showing(tree, "btn_guide_close.png")));
+  if (firstGame) await game.tap(await game.settled("the guide's close button", (tree) => showing(tree, "btn_guide_close.png")));
   let play = (await game.waitFor("a Classic game", (d) => same(d.popups, []) && d.play?.touchEnabled)).play;
   const launch = play.launchPoint;
   const deadline = Date.now() + 3 * STEP_TIMEOUT_MS;
@@ -113,7 +131,7 @@ const boardRows = (page) => page.evaluate(() => Array.from(document.querySelecto
 export const rankedGameInTheBrowser = (...args) => keepingProblems(rankedGame, /net::ERR_INTERNET_DISCONNECTED/, ...args);
 // The replay asked for and missing (404) and the name taken (409) are refused on purpose.
 export const nativeReplayInTheBrowser = (...args) =>
-  keepingProblems(nativeReplay, /status of (404 \(Not Found\)|409 \(Conflict\))$/, ...args);
+  keepingProblems(nativeReplay, /status of (404 \(Not Found\)|409 \(Conflict\))$|net::ERR_INTERNET_DISCONNECTED/, ...args);
 
 // A step that throws ends the run, with what was found wrong before it.
 // `expected`: the console errors of requests the run makes fail on purpose.
@@ -242,9 +260,11 @@ async function nativeReplay(problems, context, url, openPage, shots, { ovivolley
 
   const page = await openPage(context, problems);
   const game = new Game(page, shots);
+  const blocked = new Set();  // paths whose requests fail as with no connection
   await page.setRequestInterception(true);
   page.on("request", (req) => {
     const path = new URL(req.url()).pathname;
+    if (blocked.has(path)) return req.abort("internetdisconnected");
     if (path === "/replays/native") return req.respond({ status: 200, contentType: "text/plain; charset=utf-8", body: text });
     if (path === "/replays/forged") return req.respond({ status: 200, contentType: "text/plain; charset=utf-8", body: text.replace(/"claimed":\d+/, '"claimed":999999') });
     return req.continue();
@@ -279,13 +299,58 @@ async function nativeReplay(problems, context, url, openPage, shots, { ovivolley
   const current = (await games(page)).current;
   if (!current || current.seed !== 77 || current.ticket !== "" || current.unranked !== "fixed seed") problems.push(`?seed=77 played ${JSON.stringify(current)}`);
 
-  // The name the first device holds is refused to this one, which then signs in as another.
+  // Offline: the game plays on a local seed, unranked, and says so.
+  blocked.add("/leaderboard/ticket");
+  await page.goto(url + "/", { waitUntil: "load" });
+  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
+  await bonusAnswered(game);
+  await new Promise((r) => setTimeout(r, 1500));
+  await playClassicToItsResult(game, page);
+  const offline = (await games(page)).last;
+  if (!offline || offline.ticket !== "" || offline.unranked !== "offline") problems.push(`a game without a ticket: ${JSON.stringify(offline && { ...offline, replay: undefined })}`);
+  const said = (await game.dump(true)).tree;
+  if (!findNode(said, (n) => n.visible !== false && /ranked/i.test(n.text || ""))) problems.push("the offline game's result does not say it was not ranked");
+  await game.screenshot("offline-result");
+  blocked.delete("/leaderboard/ticket");
+
+  // A ranked game whose submission cannot be sent stays in the outbox, in IndexedDB, across a
+  // reload, and is sent at the next start.
+  blocked.add("/leaderboard/submit");
+  await page.goto(url + "/", { waitUntil: "load" });
+  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
+  await bonusAnswered(game);
+  await new Promise((r) => setTimeout(r, 1500));
+  await waitForPage(page, "a ticket for Classic at Hard", () => Module.ranked.hasTicket(0, 3));
+  await playClassicToItsResult(game, page, false);
+  const kept = (await games(page)).last;
+  const stored = await outboxInIndexedDb(page);
+  if (!kept.ticket || stored.length !== 1) problems.push(`the unsent game in IndexedDB: ${JSON.stringify(stored)}`);
+  blocked.delete("/leaderboard/submit");
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
+  await waitForPage(page, "the outbox sent", () => window.ovivolleyGames.submissions.length > 0);
+  const sent = (await games(page)).submissions[0];
+  const verified = await verifiedByTheService(url, sent.id);
+  if (verified.state !== "accepted" || verified.score !== kept.claimed) problems.push(`the game sent after the reload: ${JSON.stringify(verified)}`);
+  await new Promise((r) => setTimeout(r, 500));
+  const left = await outboxInIndexedDb(page);
+  if (left.length !== 0) problems.push(`the outbox after its game was taken: ${JSON.stringify(left)}`);
+
+  // A name another device holds is refused to this one (compared without case).
+  const holder = await fetch(`${url}/players`, {
+    method: "POST",
+    headers: { "Content-Type": "application/x-www-form-urlencoded" },
+    body: `device=${randomUUID()}&name=${encodeURIComponent(name)}%202`,
+  });
+  if (!holder.ok) problems.push(`another device could not take the name: ${holder.status}`);
   await page.evaluate(() => Module.player.logIn());
   await waitForPage(page, "the sign-in dialog", () => !document.getElementById("sign-in").hidden);
-  await signIn(page, name.toUpperCase());
+  await signIn(page, `${name.toUpperCase()} 2`);
   await waitForPage(page, "the refusal", () => /taken/.test(document.getElementById("sign-in-says").textContent));
   await game.screenshot("name-taken");
   if (!(await shown(page, "sign-in"))) problems.push("the dialog closed on a refused name");
+  const told = (await game.dump()).globals.isAuthenticatePlayer;
+  if (told) problems.push("the game was told of a sign-in the service refused");
   await page.close();
 
 }
