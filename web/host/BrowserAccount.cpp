@@ -14,13 +14,17 @@ namespace web {
 namespace {
 
 // The page tells the game through ovivolley_signed_in() once the service has signed it in.
+// clang-format off: the body is JavaScript
 EM_JS(void, pageLogIn, (), {
     if (Module["player"]) Module["player"].logIn();
 });
+// clang-format on
 
+// clang-format off: the body is JavaScript
 EM_JS(void, pageShowBoards, (int board, const char* localRecords), {
     if (Module["boards"]) Module["boards"].show(board, JSON.parse(UTF8ToString(localRecords)));
 });
+// clang-format on
 
 }  // namespace
 
@@ -39,7 +43,9 @@ void BrowserAccount::replaceIn(engine::RegistryHostBackend& backend) {
                            });
 }
 
-void BrowserAccount::logIn() { pageLogIn(); }
+void BrowserAccount::logIn() {
+    pageLogIn();
+}
 
 std::string BrowserAccount::localRecords() const {
     // Read afresh: the desktop host's own copy has every score submitted so far.
@@ -72,6 +78,8 @@ void BrowserAccount::showBoards(int board) {
 extern "C" {
 
 // The page signed the player in with the service: the game hides its Log In button.
-EMSCRIPTEN_KEEPALIVE void ovivolley_signed_in() { desktop::raiseHostEvent({SUCCESS_AUTHENTICATE_PLAYER, std::nullopt}); }
+EMSCRIPTEN_KEEPALIVE void ovivolley_signed_in() {
+    desktop::raiseHostEvent({SUCCESS_AUTHENTICATE_PLAYER, std::nullopt});
+}
 
 }  // extern "C"

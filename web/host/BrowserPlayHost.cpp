@@ -17,13 +17,16 @@ namespace {
 constexpr int64_t kSeedLimit = int64_t{1} << 31;
 
 // The page's ?seed=N as it read it, or -1.
+// clang-format off: the body is JavaScript
 EM_JS(double, pageFixedSeed, (), {
     var seed = Module["fixedSeed"];
-    return typeof seed === "number" ? seed : -1;
+    return typeof seed == = "number" ? seed : -1;
 });
+// clang-format on
 
 // {"ticket","seed"} of a fresh ticket for this mode and skill, taken (the page fetches the next
 // one), or null when it has none.
+// clang-format off: the body is JavaScript
 EM_JS(char*, pageTakeTicket, (int mode, int skill), {
     var ranked = Module["ranked"];
     var ticket = ranked ? ranked.takeTicket(mode, skill) : null;
@@ -34,16 +37,22 @@ EM_JS(char*, pageTakeTicket, (int mode, int skill), {
     stringToUTF8(text, copy, size);
     return copy;
 });
+// clang-format on
 
+// clang-format off: the body is JavaScript
 EM_JS(void, pageGameStarted, (const char* json), {
     if (Module["ranked"]) Module["ranked"].gameStarted(JSON.parse(UTF8ToString(json)));
 });
+// clang-format on
 
 // `path` is empty for an unranked game, which has nothing to send.
+// clang-format off: the body is JavaScript
 EM_JS(void, pageGameRecorded, (const char* json, const char* path), {
     if (Module["ranked"]) Module["ranked"].gameRecorded(JSON.parse(UTF8ToString(json)), UTF8ToString(path));
 });
+// clang-format on
 
+// clang-format off: the body is JavaScript
 EM_JS(char*, pagePlayerName, (), {
     var name = Module["player"] ? Module["player"].name() : "";
     var size = lengthBytesUTF8(name) + 1;
@@ -51,6 +60,7 @@ EM_JS(char*, pagePlayerName, (), {
     stringToUTF8(name, copy, size);
     return copy;
 });
+// clang-format on
 
 std::string compact(const Json::Value& value) {
     Json::StreamWriterBuilder writer;
@@ -116,12 +126,14 @@ replay::GameSeed BrowserPlayHost::seedFor(const replay::GameStart& start) {
     return game;
 }
 
-std::string BrowserPlayHost::playerName() const { return takePageString(pagePlayerName()); }
+std::string BrowserPlayHost::playerName() const {
+    return takePageString(pagePlayerName());
+}
 
 std::string BrowserPlayHost::outboxPath(const replay::RecordedGame& game) {
     char name[96];
-    std::snprintf(name, sizeof name, "game-%lld-%d-%d-%u.replay", static_cast<long long>(engine::Clock::nowMillis()),
-                  game.mode, game.skill, ++_recorded);
+    std::snprintf(name, sizeof name, "game-%lld-%d-%d-%u.replay",
+                  static_cast<long long>(engine::Clock::nowMillis()), game.mode, game.skill, ++_recorded);
     return desktop::joinPath(_outboxDir, name);
 }
 

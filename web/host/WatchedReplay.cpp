@@ -16,18 +16,24 @@ namespace {
 constexpr const char* kReplayFile = "/watched.replay";  // in memory, never in the saves
 
 // The replay's text; null when the page watches none.
+// clang-format off: the body is JavaScript
 EM_JS(char*, pageWatchedReplay, (), {
     var watch = Module["watch"];
-    if (!watch || typeof watch.replay !== "string") return 0;
+    if (!watch || typeof watch.replay != = "string") return 0;
     var size = lengthBytesUTF8(watch.replay) + 1;
     var copy = _malloc(size);
     stringToUTF8(watch.replay, copy, size);
     return copy;
 });
+// clang-format on
+// clang-format off: the body is JavaScript
 EM_JS(int, pageVerifies, (), { return Module["watch"] && Module["watch"].verify ? 1 : 0; });
+// clang-format on
+// clang-format off: the body is JavaScript
 EM_JS(void, pageWatchEnded, (const char* verdictLine), {
     if (Module["watchEnded"]) Module["watchEnded"](JSON.parse(UTF8ToString(verdictLine)));
 });
+// clang-format on
 
 bool writeWhole(const char* path, const std::string& text) {
     FILE* file = std::fopen(path, "wb");
@@ -53,7 +59,8 @@ bool WatchedReplay::start(AppDelegate& delegate) {
         checked = driver::checkReplayFile(kReplayFile, _resourceRoot, replay::kMaxFrames);
         std::remove(kReplayFile);
     } else {
-        checked.refused = driver::Verdict{"malformed", "the replay could not be read", -1, -1, std::nullopt, 0};
+        checked.refused =
+            driver::Verdict{"malformed", "the replay could not be read", -1, -1, std::nullopt, 0};
     }
     _text.clear();
     if (checked.refused) {
