@@ -4,7 +4,7 @@ JOBS   ?= $(shell nproc)
 # Extra options for `make play`, e.g. PLAY_ARGS="--start classic:3".
 PLAY_ARGS ?=
 
-.PHONY: deps build play test sanitizers fuzz bench web web-build clean
+.PHONY: deps build play test sanitizers fuzz bench web web-build release-game clean
 
 deps:
 	@scripts/install-deps.sh
@@ -17,11 +17,16 @@ play: build
 	@scripts/play.sh build/$(PRESET) $(PLAY_ARGS)
 
 # Every test of the chosen preset (the browser edition's among them), then every test again under
-# ASan + UBSan, then the fuzzers.
-test: build web-build
+# ASan + UBSan, then the fuzzers. The release build's game program is built too: a test checks it
+# judges this build's recordings alike.
+test: build web-build release-game
 	ctest --preset $(PRESET)
 	$(if $(filter asan,$(PRESET)),,$(MAKE) sanitizers)
 	$(MAKE) fuzz
+
+release-game: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target ovivolley
 
 sanitizers: deps
 	cmake --preset asan
@@ -39,6 +44,7 @@ WINDOWED_REPEAT ?= 3
 bench: build web-build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && [ "$${b##*/}" != bench_service_load ] && "$$b"; done; true
 	bench/service-load.sh build/release
+	bench/replay-verify.sh build/release
 	bench/windowed/run.sh --repeat $(WINDOWED_REPEAT)
 	tests/web/run.sh bench/web/bench.mjs --service build/release/service/ovivolley-service --web-root build/web-root
 

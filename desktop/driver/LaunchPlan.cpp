@@ -45,14 +45,14 @@ void applyProgramSettings(const ProgramSettings& settings, const std::set<std::s
 // A replay plays on the frame it was recorded on, with no service, in a data dir of its own.
 int prepareReplay(LaunchPlan& plan) {
     Options& options = plan.options;
-    CheckedReplay checked =
-        checkReplayFile(options.replayFile, plan.resourceRoot, options.maxFrames.value_or(replay::kMaxFrames));
+    CheckedReplay checked = checkReplayFile(options.replayFile, plan.resourceRoot,
+                                            options.maxFrames.value_or(replay::kMaxFrames));
     if (checked.refused) {
         if (options.verify) {
             std::printf("%s\n", verdictLine(*checked.refused).c_str());
         } else {
-            std::fprintf(stderr, "ovivolley: the replay is refused: %s%s%s\n", checked.refused->verdict.c_str(),
-                         checked.refused->detail.empty() ? "" : ": ",
+            std::fprintf(stderr, "ovivolley: the replay is refused: %s%s%s\n",
+                         checked.refused->verdict.c_str(), checked.refused->detail.empty() ? "" : ": ",
                          engine::printable(checked.refused->detail).c_str());
         }
         return EXIT_RUN_FAILED;
@@ -64,7 +64,8 @@ int prepareReplay(LaunchPlan& plan) {
     options.serviceUrl.clear();
     if (options.dataDir.empty()) {
         std::error_code error;
-        std::string pattern = (std::filesystem::temp_directory_path(error) / "ovivolley-replay-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "ovivolley-replay-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return badInput("cannot make a temporary data directory");
         options.dataDir = plan.temporaryDataDir = pattern;
     }
@@ -107,7 +108,8 @@ int prepareLaunch(int argc, char** argv, const std::string& builtInResources, La
         if (const int status = prepareReplay(plan); status >= 0) return status;
         if (!plan.temporaryDataDir.empty()) dirs = resolveDataDirs(plan.options.dataDir, env);
         // The verdict is the output: the game's calls into the missing host are not news.
-        if (plan.options.verify && !parsed.given.count("--log-level")) engine::setLogLevel(engine::LogLevel::ERROR);
+        if (plan.options.verify && !parsed.given.count("--log-level"))
+            engine::setLogLevel(engine::LogLevel::ERROR);
     }
 
     if (!dirs) return badInput("no home directory is known: give --data-dir DIR");

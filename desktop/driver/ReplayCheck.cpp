@@ -36,7 +36,8 @@ std::string verdictLine(const Verdict& v) {
     std::string line = "{\"verdict\":" + quoted(v.verdict);
     if (v.mode >= 0) line += ",\"mode\":" + std::to_string(v.mode);
     if (v.skill >= 0) line += ",\"skill\":" + std::to_string(v.skill);
-    if (v.result) line += std::string(v.mode == 1 ? ",\"milliseconds\":" : ",\"score\":") + std::to_string(*v.result);
+    if (v.result)
+        line += std::string(v.mode == 1 ? ",\"milliseconds\":" : ",\"score\":") + std::to_string(*v.result);
     line += ",\"frames\":" + std::to_string(v.frames);
     if (!v.detail.empty()) line += ",\"detail\":" + quoted(v.detail);
     return line + "}";
@@ -66,8 +67,9 @@ CheckedReplay checkReplayFile(const std::string& path, const std::string& resour
         return checked;
     }
     if (r.header.frames > maxFrames) {
-        checked.refused = refusal(&r, "too many frames",
-                                  std::to_string(r.header.frames) + " frames; at most " + std::to_string(maxFrames));
+        checked.refused =
+            refusal(&r, "too many frames",
+                    std::to_string(r.header.frames) + " frames; at most " + std::to_string(maxFrames));
         return checked;
     }
     if (r.header.pack != replay::packHash(resourceRoot)) {

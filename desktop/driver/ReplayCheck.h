@@ -12,7 +12,7 @@ namespace driver {
 struct Verdict {
     std::string verdict;  // "accepted", "different result", "malformed", ...
     std::string detail;
-    int mode = -1, skill = -1;   // -1: unknown (a file that could not be read)
+    int mode = -1, skill = -1;      // -1: unknown (a file that could not be read)
     std::optional<int64_t> result;  // the score or milliseconds the replay reached
     int64_t frames = 0;
 };

@@ -256,7 +256,8 @@ void Session::startReplay() {
     replay::Recorder::shared().startPlayback(*_plan.replay, [this](const replay::PlaybackEnd& end) {
         _replayEnd = end;
         if (!_plan.options.verify)
-            std::fprintf(stderr, "ovivolley: the replay ended: %s\n", verdictLine(verdictOf(*_plan.replay, end)).c_str());
+            std::fprintf(stderr, "ovivolley: the replay ended: %s\n",
+                         verdictLine(verdictOf(*_plan.replay, end)).c_str());
     });
 }
 
@@ -276,7 +277,8 @@ void Session::startRecordFile() {
     replay::Recorder::shared().setRecordSink([path](const replay::RecordedGame& game) {
         const std::string temporary = path + ".part";
         FILE* file = std::fopen(temporary.c_str(), "wb");
-        bool written = file && std::fwrite(game.replay.data(), 1, game.replay.size(), file) == game.replay.size();
+        bool written =
+            file && std::fwrite(game.replay.data(), 1, game.replay.size(), file) == game.replay.size();
         if (file) written = std::fclose(file) == 0 && written;
         if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
             std::remove(temporary.c_str());

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "engine/core/Log.h"
+#include "engine/core/PortableExp2.h"
+#include "engine/core/PortableTrig.h"
 
 namespace engine {
 namespace {
@@ -110,7 +112,9 @@ float EaseElasticIn::ease(float progress) const {
     if (progress <= 0) return 0;
     const float t = progress - 1;
     const float shift = _period / 4;
-    return -std::pow(2.0f, 10 * t) * std::sin((t - shift) * 2 * std::numbers::pi_v<float> / _period);
+    // Our own exp2 and sine: an eased button is hit-tested, and C libraries round differently.
+    const auto grow = static_cast<float>(portableExp2(10 * t));
+    return -grow * static_cast<float>(portableSin((t - shift) * 2 * std::numbers::pi_v<float> / _period));
 }
 
 EaseElasticIn* EaseElasticIn::clone() const {
@@ -132,8 +136,9 @@ EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
 float EaseElasticOut::ease(float progress) const {
     if (progress <= 0) return 0;
     const float shift = _period / 4;
-    return std::pow(2.0f, -10 * progress) *
-               std::sin((progress - shift) * 2 * std::numbers::pi_v<float> / _period) +
+    const auto decay = static_cast<float>(portableExp2(-10 * progress));
+    return decay *
+               static_cast<float>(portableSin((progress - shift) * 2 * std::numbers::pi_v<float> / _period)) +
            1;
 }
 

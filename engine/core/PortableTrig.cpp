@@ -53,10 +53,14 @@ double portableSin(double x) {
     if (std::fabs(x) <= 0.7853981633974483) return kernelSin(x);
     const Reduced r = reduce(x);
     switch (r.quadrant) {
-        case 0: return kernelSin(r.y);
-        case 1: return kernelCos(r.y);
-        case 2: return -kernelSin(r.y);
-        default: return -kernelCos(r.y);
+        case 0:
+            return kernelSin(r.y);
+        case 1:
+            return kernelCos(r.y);
+        case 2:
+            return -kernelSin(r.y);
+        default:
+            return -kernelCos(r.y);
     }
 }
 
@@ -65,10 +69,14 @@ double portableCos(double x) {
     if (std::fabs(x) <= 0.7853981633974483) return kernelCos(x);
     const Reduced r = reduce(x);
     switch (r.quadrant) {
-        case 0: return kernelCos(r.y);
-        case 1: return -kernelSin(r.y);
-        case 2: return -kernelCos(r.y);
-        default: return kernelSin(r.y);
+        case 0:
+            return kernelCos(r.y);
+        case 1:
+            return -kernelSin(r.y);
+        case 2:
+            return -kernelCos(r.y);
+        default:
+            return kernelSin(r.y);
     }
 }
 

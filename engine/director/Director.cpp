@@ -235,7 +235,8 @@ void Director::dispatchQueuedTouches() {
     queued.swap(_queuedTouches);
     _eventDispatcher->setSceneRoot(getRunningScene());
     for (const QueuedTouch& q : queued) {
-        TouchInput input{q.phase, q.id, q.inDesign ? q.point : _view.convertFrameToDesign(q.point), q.inDesign};
+        TouchInput input{q.phase, q.id, q.inDesign ? q.point : _view.convertFrameToDesign(q.point),
+                         q.inDesign};
         if (_touchFilter && !_touchFilter(input)) continue;
         const Vec2 location = input.location;
         auto active = _activeTouches.find(q.id);

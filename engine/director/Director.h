@@ -135,7 +135,7 @@ private:
     struct QueuedTouch {
         EventTouch::Phase phase;
         int id;
-        Vec2 point;     // frame pixels, or design units when `inDesign`
+        Vec2 point;  // frame pixels, or design units when `inDesign`
         bool inDesign;
     };
 

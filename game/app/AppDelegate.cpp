@@ -21,7 +21,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const engine::Size frame = _launchFrameSize.value_or(director.getView().getFrameSize());
     applyGeometry(computeGeometry(frame.width, frame.height), director);
     applyResourceSearchPaths(_resourceRoot);
-    replay::Recorder::shared().install(static_cast<int>(frame.width), static_cast<int>(frame.height), _resourceRoot);
+    replay::Recorder::shared().install(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                                       _resourceRoot);
     wireSceneLinks();
 
     director.runWithScene(makeFirstScene());

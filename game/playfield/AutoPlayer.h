@@ -26,7 +26,8 @@ public:
     // Where the bot's finger goes: by default straight into the field's touch handlers; the
     // driver sends it through the director's dispatch instead (world points, design units), so
     // that a recording sees the bot's touches as a player's.
-    using TouchSink = std::function<void(engine::EventTouch::Phase phase, int finger, const engine::Vec2& world)>;
+    using TouchSink =
+        std::function<void(engine::EventTouch::Phase phase, int finger, const engine::Vec2& world)>;
     void setTouchSink(TouchSink sink) { _sink = std::move(sink); }
     static constexpr int BOT_FINGER = 13;
 

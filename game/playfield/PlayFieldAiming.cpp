@@ -187,7 +187,8 @@ void PlayFieldLayer::onDraw(engine::Renderer& renderer, const engine::AffineTran
     stack.load(transform);
     drawBand(renderer, _aim.bandStretched);
     for (const GuidePiece& piece : _guidePieces)
-        engine::DrawPrimitives::drawSolidPoly(renderer, std::span(piece.points.data(), piece.count), piece.color);
+        engine::DrawPrimitives::drawSolidPoly(renderer, std::span(piece.points.data(), piece.count),
+                                              piece.color);
     stack.pop();
 }
 
@@ -235,7 +236,8 @@ void PlayFieldLayer::drawBand(engine::Renderer& renderer, bool stretched) {
     for (const auto& quad : quads) engine::DrawPrimitives::drawSolidPoly(renderer, quad, BAND_COLOR);
 }
 
-void PlayFieldLayer::addArrowPiece(const engine::Vec2& p1, const engine::Vec2& p2, const engine::Color4F& color) {
+void PlayFieldLayer::addArrowPiece(const engine::Vec2& p1, const engine::Vec2& p2,
+                                   const engine::Color4F& color) {
     if (!_aimPointer) return;
     _aimPointer->setRotation(portableAtan(_aim.shotSlope) * DEGREES_PER_RADIAN);
     auto corner = [&](size_t i) {

@@ -2,9 +2,8 @@
 #include <cstdlib>
 
 #include "engine/core/Clock.h"
-#include "engine/resource/SpriteFrameCache.h"
-
 #include "engine/director/Director.h"
+#include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/AppDelegate.h"
@@ -30,7 +29,8 @@ engine::Scene* PlayFieldLayer::sceneScaledAndShifted(PlayFieldLayer* layer) {
     return scene;
 }
 
-bool PlayFieldLayer::initPlayScene(GAME_MODE mode, GameSkills skill, std::initializer_list<const char*> sheets) {
+bool PlayFieldLayer::initPlayScene(GAME_MODE mode, GameSkills skill,
+                                   std::initializer_list<const char*> sheets) {
     if (!GameBaseLayer::init()) return false;
     _skill = skill;
     NativeHelper::setShowAdsPosition(false);

@@ -64,10 +64,12 @@ void PlayFieldLayer::layOutGuide() {
             if (follow) {
                 const engine::Vec2 b = _aim.bouncePoint;
                 if (drawn) {
-                    _guidePieces.push_back(
-                        {{engine::Vec2{s.x + quarterW, s.y}, {s.x - quarterW, s.y}, {b.x - quarterW, b.y}, {b.x + quarterW, b.y}},
-                         4,
-                         _rules.longGuideColor});
+                    _guidePieces.push_back({{engine::Vec2{s.x + quarterW, s.y},
+                                             {s.x - quarterW, s.y},
+                                             {b.x - quarterW, b.y},
+                                             {b.x + quarterW, b.y}},
+                                            4,
+                                            _rules.longGuideColor});
                 }
                 s = b;
                 _aim.shotSlope = -_aim.shotSlope;

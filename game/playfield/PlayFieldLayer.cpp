@@ -1,11 +1,10 @@
 #include "game/playfield/PlayFieldLayer.h"
 
-#include "game/replay/Recorder.h"
-
 #include "engine/director/Director.h"
 #include "engine/event/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "game/replay/Recorder.h"
 
 PlayFieldLayer::~PlayFieldLayer() {
     if (_aimStepHook) engine::Director::getInstance()->removeAfterLogicHook(_aimStepHook);

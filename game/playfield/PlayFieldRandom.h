@@ -10,6 +10,8 @@ namespace playfield {
 inline float unitRandom() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
 
 // The next non-negative 31-bit draw; fixed width, since `long` is 32 bits in the browser.
-inline int32_t wholeRandom() { return static_cast<int32_t>(lrand48()); }
+inline int32_t wholeRandom() {
+    return static_cast<int32_t>(lrand48());
+}
 
 }  // namespace playfield

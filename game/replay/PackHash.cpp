@@ -28,7 +28,8 @@ std::string pictureSize(const fs::path& path) {
     char head[24] = {};
     in.read(head, sizeof head);
     static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-    if (in.gcount() == sizeof head && std::equal(SIGNATURE, SIGNATURE + 8, reinterpret_cast<unsigned char*>(head)) &&
+    if (in.gcount() == sizeof head &&
+        std::equal(SIGNATURE, SIGNATURE + 8, reinterpret_cast<unsigned char*>(head)) &&
         std::string_view(head + 12, 4) == "IHDR") {
         auto be32 = [&](int at) {
             uint32_t v = 0;
@@ -61,7 +62,9 @@ std::string packHash(const std::string& resourceRoot) {
     for (const std::string& file : files) {
         const fs::path path = fs::path(resourceRoot) / file;
         const bool sheet = path.extension() == ".plist";
-        hash.update(file + (sheet ? " sheet " + engine::Sha256::hex(readWhole(path)) : " " + pictureSize(path)) + "\n");
+        hash.update(file +
+                    (sheet ? " sheet " + engine::Sha256::hex(readWhole(path)) : " " + pictureSize(path)) +
+                    "\n");
     }
     return hash.hexDigest();
 }

@@ -7,8 +7,12 @@ PlayHost* gPlayHost = nullptr;
 
 }  // namespace
 
-void setPlayHost(PlayHost* host) { gPlayHost = host; }
+void setPlayHost(PlayHost* host) {
+    gPlayHost = host;
+}
 
-PlayHost* playHost() { return gPlayHost; }
+PlayHost* playHost() {
+    return gPlayHost;
+}
 
 }  // namespace replay

@@ -28,10 +28,14 @@ engine::Director& director() {
 
 ReplayInput::Kind kindOf(engine::EventTouch::Phase phase) {
     switch (phase) {
-        case engine::EventTouch::Phase::BEGAN: return ReplayInput::Kind::DOWN;
-        case engine::EventTouch::Phase::MOVED: return ReplayInput::Kind::MOVE;
-        case engine::EventTouch::Phase::ENDED: return ReplayInput::Kind::UP;
-        case engine::EventTouch::Phase::CANCELLED: return ReplayInput::Kind::CANCEL;
+        case engine::EventTouch::Phase::BEGAN:
+            return ReplayInput::Kind::DOWN;
+        case engine::EventTouch::Phase::MOVED:
+            return ReplayInput::Kind::MOVE;
+        case engine::EventTouch::Phase::ENDED:
+            return ReplayInput::Kind::UP;
+        case engine::EventTouch::Phase::CANCELLED:
+            return ReplayInput::Kind::CANCEL;
     }
     return ReplayInput::Kind::CANCEL;
 }
@@ -48,16 +52,20 @@ engine::Vec2 layerPoint(int32_t x, int32_t y) {
 }
 
 bool isTouch(ReplayInput::Kind kind) {
-    return kind == ReplayInput::Kind::DOWN || kind == ReplayInput::Kind::MOVE || kind == ReplayInput::Kind::UP ||
-           kind == ReplayInput::Kind::CANCEL;
+    return kind == ReplayInput::Kind::DOWN || kind == ReplayInput::Kind::MOVE ||
+           kind == ReplayInput::Kind::UP || kind == ReplayInput::Kind::CANCEL;
 }
 
 engine::EventTouch::Phase phaseOf(ReplayInput::Kind kind) {
     switch (kind) {
-        case ReplayInput::Kind::DOWN: return engine::EventTouch::Phase::BEGAN;
-        case ReplayInput::Kind::MOVE: return engine::EventTouch::Phase::MOVED;
-        case ReplayInput::Kind::UP: return engine::EventTouch::Phase::ENDED;
-        default: return engine::EventTouch::Phase::CANCELLED;
+        case ReplayInput::Kind::DOWN:
+            return engine::EventTouch::Phase::BEGAN;
+        case ReplayInput::Kind::MOVE:
+            return engine::EventTouch::Phase::MOVED;
+        case ReplayInput::Kind::UP:
+            return engine::EventTouch::Phase::ENDED;
+        default:
+            return engine::EventTouch::Phase::CANCELLED;
     }
 }
 
@@ -149,7 +157,7 @@ void Recorder::beginGame(engine::Node* playLayer, int mode, int skill) {
     h.mode = mode;
     h.skill = skill;
     h.name = playHost() ? playHost()->playerName() : std::string();
-    h.device = NativeHelper::_strDeviceId;
+    h.device = _playback ? std::string() : NativeHelper::getDeviceID();
     h.screenWidth = _screenWidth;
     h.screenHeight = _screenHeight;
     h.gems = GlobalConstant::totalGem;
@@ -168,9 +176,9 @@ void Recorder::finishGame(const engine::Node* playLayer, int64_t claimed) {
         PlaybackEnd end{"accepted", "", true, claimed, frames};
         if (claimed != want.claimed || frames != want.frames) {
             end.verdict = "different result";
-            end.detail = "the replay ends at frame " + std::to_string(frames) + " with " + std::to_string(claimed) +
-                         "; the file claims " + std::to_string(want.claimed) + " at frame " +
-                         std::to_string(want.frames);
+            end.detail = "the replay ends at frame " + std::to_string(frames) + " with " +
+                         std::to_string(claimed) + "; the file claims " + std::to_string(want.claimed) +
+                         " at frame " + std::to_string(want.frames);
         }
         endPlayback(end);
         return;
@@ -288,8 +296,8 @@ void Recorder::makePlayScene() {
         p.stage = engine::Scene::create();
         director().runWithScene(p.stage.get());
     }
-    const auto& create = h.mode == MODE_ENDLESS ? SceneDirectory::createClassicScene
-                                                : SceneDirectory::createTimeTrialScene;
+    const auto& create =
+        h.mode == MODE_ENDLESS ? SceneDirectory::createClassicScene : SceneDirectory::createTimeTrialScene;
     engine::Scene* scene = create ? create(static_cast<GameSkills>(h.skill)) : nullptr;
     p.made = true;
     if (!scene || !_game) {
@@ -313,9 +321,10 @@ void Recorder::playbackFrame() {
         director().replaceScene(fade > 0 ? engine::TransitionFade::create(fade, scene) : scene);
     }
     if (now > p.replay.header.frames) {
-        endPlayback({"unfinished", "the inputs end at frame " + std::to_string(p.replay.header.frames) +
-                                       " and the game goes on",
-                     false, 0, now - 1});
+        endPlayback(
+            {"unfinished",
+             "the inputs end at frame " + std::to_string(p.replay.header.frames) + " and the game goes on",
+             false, 0, now - 1});
         return;
     }
     const std::vector<ReplayInput>& inputs = p.replay.inputs;

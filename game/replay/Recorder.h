@@ -23,9 +23,9 @@ namespace replay {
 struct PlaybackEnd {
     std::string verdict;  // "accepted", "different result", "unfinished"
     std::string detail;
-    bool ended = false;   // the game reached its result
-    int64_t result = 0;   // the score or milliseconds it reached, when it ended
-    int64_t frames = 0;   // frames played from the play scene's start
+    bool ended = false;  // the game reached its result
+    int64_t result = 0;  // the score or milliseconds it reached, when it ended
+    int64_t frames = 0;  // frames played from the play scene's start
 };
 
 // Records each game where its input enters (the director's touch dispatch, the host event

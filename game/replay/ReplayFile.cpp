@@ -5,6 +5,7 @@
 #include <json/writer.h>
 
 #include <cctype>
+#include <exception>
 #include <map>
 #include <memory>
 
@@ -17,13 +18,20 @@ constexpr const char* kTooManyFrames = "more than 1000000 frames";
 
 char opOf(ReplayInput::Kind kind) {
     switch (kind) {
-        case ReplayInput::Kind::DOWN: return 'd';
-        case ReplayInput::Kind::MOVE: return 'm';
-        case ReplayInput::Kind::UP: return 'u';
-        case ReplayInput::Kind::CANCEL: return 'c';
-        case ReplayInput::Kind::EVENT: return 'e';
-        case ReplayInput::Kind::BACKGROUND: return 'b';
-        case ReplayInput::Kind::FOREGROUND: return 'f';
+        case ReplayInput::Kind::DOWN:
+            return 'd';
+        case ReplayInput::Kind::MOVE:
+            return 'm';
+        case ReplayInput::Kind::UP:
+            return 'u';
+        case ReplayInput::Kind::CANCEL:
+            return 'c';
+        case ReplayInput::Kind::EVENT:
+            return 'e';
+        case ReplayInput::Kind::BACKGROUND:
+            return 'b';
+        case ReplayInput::Kind::FOREGROUND:
+            return 'f';
     }
     return '?';
 }
@@ -72,7 +80,13 @@ bool parseJson(std::string_view text, Json::Value& out) {
     builder["strictRoot"] = false;  // an event's text is a bare JSON string
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+    } catch (const Json::Exception&) {  // the reader's only throw: nesting past its stack limit
+        return false;
+    } catch (const std::exception&) {  // memory
+        return false;
+    }
 }
 
 bool intIn(const Json::Value& v, int64_t min, int64_t max, int64_t& out) {
@@ -121,7 +135,8 @@ std::string readHeader(std::string_view line, ReplayHeader& h) {
         return "the screen is not [width, height] within 200..8192";
     h.screenWidth = static_cast<int>(w);
     h.screenHeight = static_cast<int>(hgt);
-    if (!text(v["pack"], h.pack) || h.pack.size() != 64 || !isLowerHex(h.pack)) return "the pack is not a SHA-256";
+    if (!text(v["pack"], h.pack) || h.pack.size() != 64 || !isLowerHex(h.pack))
+        return "the pack is not a SHA-256";
     const Json::Value& start = v["start"];
     if (!start.isObject()) return "no start state";
     if (!intIn(start["gems"], 0, INT32_MAX, h.gems)) return "the start's gems are not a count";
@@ -130,7 +145,8 @@ std::string readHeader(std::string_view line, ReplayHeader& h) {
     if (!start["fade"].isNumeric() || !(start["fade"].asDouble() >= 0 && start["fade"].asDouble() <= 10))
         return "the start's fade is not 0..10 seconds";
     h.fade = start["fade"].asDouble();
-    if (!intIn(start["enter"], 0, 600, h.enter) || h.enter > h.frames) return "the start's enter frame is not 0..600";
+    if (!intIn(start["enter"], 0, 600, h.enter) || h.enter > h.frames)
+        return "the start's enter frame is not 0..600";
     if (!text(v["client"], h.client)) return "no client";
     return {};
 }
@@ -193,7 +209,8 @@ std::string readInput(std::string_view line, int64_t& frame, std::map<int, Finge
             const std::string_view rest = line.substr(p);
             if (rest.size() > kMaxPayloadBytes * 6 + 2) return "an event's text is too long";
             Json::Value payload;
-            if (!parseJson(rest, payload) || !payload.isString()) return "an event's text is not a JSON string";
+            if (!parseJson(rest, payload) || !payload.isString())
+                return "an event's text is not a JSON string";
             in.payload = payload.asString();
             if (in.payload->size() > kMaxPayloadBytes) return "an event's text is too long";
             return {};
@@ -209,8 +226,8 @@ std::string readInput(std::string_view line, int64_t& frame, std::map<int, Finge
             if (!number(line, p, kMaxFinger, n, false)) return "a bad finger";
             in.finger = static_cast<int>(n);
             int64_t x = 0, y = 0;
-            if (!space(line, p) || !number(line, p, 2 * int64_t{kMaxCoordinate}, x, true) || !space(line, p) ||
-                !number(line, p, 2 * int64_t{kMaxCoordinate}, y, true) || p != line.size())
+            if (!space(line, p) || !number(line, p, 2 * int64_t{kMaxCoordinate}, x, true) ||
+                !space(line, p) || !number(line, p, 2 * int64_t{kMaxCoordinate}, y, true) || p != line.size())
                 return "a bad touch point";
             auto it = down.find(in.finger);
             if (op == 'd') {
@@ -234,7 +251,8 @@ std::string readInput(std::string_view line, int64_t& frame, std::map<int, Finge
             }
             return {};
         }
-        default: return "an unknown input kind";
+        default:
+            return "an unknown input kind";
     }
 }
 
@@ -268,7 +286,8 @@ std::string writeReplay(const Replay& replay) {
                 if (in.payload) out += ' ' + oneLine(Json::Value(*in.payload));
                 break;
             case ReplayInput::Kind::BACKGROUND:
-            case ReplayInput::Kind::FOREGROUND: break;
+            case ReplayInput::Kind::FOREGROUND:
+                break;
         }
         out += '\n';
     }

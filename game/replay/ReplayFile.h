@@ -58,7 +58,7 @@ std::string writeReplay(const Replay& replay);
 
 struct ReadResult {
     std::optional<Replay> replay;
-    std::string error;  // why it was refused, when it was
+    std::string error;           // why it was refused, when it was
     bool tooManyFrames = false;  // refused for lasting longer than kMaxFrames
 };
 

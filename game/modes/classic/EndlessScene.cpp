@@ -29,7 +29,10 @@ EndlessScene* EndlessScene::create(GameSkills skill) {
 EndlessScene::~EndlessScene() = default;
 
 bool EndlessScene::init(GameSkills skill) {
-    if (!initPlayScene(MODE_ENDLESS, skill, {"eggs.plist", "fires.plist", "fire_bombs.plist", "broken_pieces.plist", "birds.plist"})) return false;
+    if (!initPlayScene(
+            MODE_ENDLESS, skill,
+            {"eggs.plist", "fires.plist", "fire_bombs.plist", "broken_pieces.plist", "birds.plist"}))
+        return false;
 
     createTouchListener();
     initGlobalVariables();

@@ -2,8 +2,8 @@
 
 #include "engine/action/Actions.h"
 #include "engine/core/Log.h"
-#include "engine/event/EventListener.h"
 #include "engine/director/Director.h"
+#include "engine/event/EventListener.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -12,9 +12,9 @@
 #include "game/app/GameManager.h"
 #include "game/app/GameUtils.h"
 #include "game/modes/classic/ClassicRules.h"
-#include "game/scenes/base/SceneDirectory.h"
 #include "game/modes/classic/EndlessScene.h"
 #include "game/replay/Recorder.h"
+#include "game/scenes/base/SceneDirectory.h"
 
 // ---- Descent and speed -------------------------------------------------------------------------
 

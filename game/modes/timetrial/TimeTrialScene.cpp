@@ -57,7 +57,9 @@ TimeTrialScene::TimeTrialScene() : PlayFieldLayer(this) {
 TimeTrialScene::~TimeTrialScene() = default;
 
 bool TimeTrialScene::init(GameSkills skill) {
-    if (!initPlayScene(MODE_TIME_TRIAL, skill, {"eggs.plist", "fires.plist", "fire_bombs.plist", "broken_pieces.plist"})) return false;
+    if (!initPlayScene(MODE_TIME_TRIAL, skill,
+                       {"eggs.plist", "fires.plist", "fire_bombs.plist", "broken_pieces.plist"}))
+        return false;
 
     createTouchListener();
     initGlobalVariables();

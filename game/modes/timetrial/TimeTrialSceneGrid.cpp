@@ -216,7 +216,8 @@ void TimeTrialScene::showGameOverMsg() {
 }
 
 void TimeTrialScene::moveToTimeTrialResultScene(float) {
-    replay::Recorder::shared().finishGame(this, static_cast<int64_t>(static_cast<double>(_playTime) * 1000.0));
+    replay::Recorder::shared().finishGame(this,
+                                          static_cast<int64_t>(static_cast<double>(_playTime) * 1000.0));
     if (!SceneDirectory::createTimeTrialResultScene) {
         engine::log("TimeTrialScene: no Time Trial result scene to show");
         return;

@@ -8,8 +8,8 @@
 #include "game/app/GameUtils.h"
 #include "game/online/CJsonSerializer.h"
 #include "game/online/DeviceInfo.h"
-#include "game/scenes/base/GameBaseLayer.h"
 #include "game/replay/Recorder.h"
+#include "game/scenes/base/GameBaseLayer.h"
 #include "game/scenes/base/GameEventId.h"
 
 bool CommonFunction::_isPending = true;

@@ -15,9 +15,9 @@
 #include "game/host/NativeHelper.h"
 #include "game/online/GameSettings.h"
 #include "game/replay/Recorder.h"
-#include "game/scenes/base/SceneDirectory.h"
 #include "game/scenes/base/LabelFit.h"
 #include "game/scenes/base/PictureOrBlank.h"
+#include "game/scenes/base/SceneDirectory.h"
 #include "game/scenes/base/TitledButton.h"
 
 namespace {
@@ -30,7 +30,7 @@ constexpr float BACKDROP_FOOT_Y = -88;  // the ground pictures reach below the f
 // The record line stays off the panel's frame and clear of the counter row above it.
 constexpr float RECORD_WIDTH_SHARE = 0.8f;
 constexpr float RECORD_CLEARANCE = 2;
-constexpr float UNRANKED_LINE_Y = 0.47f;  // between the record line and the buttons
+constexpr float UNRANKED_LINE_Y = 0.365f;  // between the share row and RESTART GAME
 // Room the log-in button keeps from the screen's bottom edge and from the MENU button above it.
 constexpr float LOG_IN_MARGIN = 3;
 

@@ -52,6 +52,14 @@ TEST(Options, GoodCommandLines) {
         {{"--frames", "5", "--version"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
         {{}, [](const Options& o) { EXPECT_EQ(o.logLevel, "warn"); }},
         {{"--log-level", "debug"}, [](const Options& o) { EXPECT_EQ(o.logLevel, "debug"); }},
+        {{"--headless", "--replay", "r.txt", "--verify", "--max-frames", "600"},
+         [](const Options& o) {
+             EXPECT_EQ(o.replayFile, "r.txt");
+             EXPECT_TRUE(o.verify);
+             EXPECT_EQ(o.maxFrames, 600);
+         }},
+        {{"--headless", "--frames", "9", "--record", "o.txt"},
+         [](const Options& o) { EXPECT_EQ(o.recordFile, "o.txt"); }},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -86,6 +94,16 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--data-dir", ""}, "--data-dir wants a non-empty value"},
         {{"--script"}, "--script needs a value"},
         {{"--log-level", "loud"}, "--log-level wants error, warn, info or debug, not 'loud'"},
+        {{"--verify"}, "--verify judges a replay headless"},
+        {{"--replay", "r.txt", "--verify"}, "--verify judges a replay headless"},
+        {{"--headless", "--replay", "r.txt"}, "--headless --replay needs --verify"},
+        {{"--replay", "r.txt", "--autoplay"}, "--replay plays a recorded game"},
+        {{"--replay", "r.txt", "--seed", "3"}, "--replay plays a recorded game"},
+        {{"--replay", "r.txt", "--record", "o.txt"}, "--replay plays a recorded game"},
+        {{"--headless", "--frames", "9", "--max-frames", "9"}, "--max-frames is for --replay"},
+        {{"--headless", "--replay", "r.txt", "--verify", "--max-frames", "0"},
+         "--max-frames wants a whole number"},
+        {{"--record", ""}, "--record wants a non-empty value"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -140,8 +158,10 @@ TEST(Options, ServiceUrlsAreParsedWhole) {
 TEST(Options, HelpNamesEveryOption) {
     const std::string help = usageText();
     for (const char* option :
-         {"--headless", "--script", "--seed", "--data-dir", "--screen", "--start", "--frames", "--autoplay",
-          "--games", "--bot-frames", "--tree", "--service", "--no-service", "--resources", "--log-level", "--help", "--version", "placeholder"}) {
+         {"--headless",   "--script",    "--seed",      "--data-dir",   "--screen", "--start",
+          "--frames",     "--autoplay",  "--games",     "--bot-frames", "--tree",   "--service",
+          "--no-service", "--resources", "--log-level", "--replay",     "--verify", "--max-frames",
+          "--record",     "--help",      "--version",   "placeholder"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

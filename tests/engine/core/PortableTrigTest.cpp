@@ -18,7 +18,8 @@ TEST(PortableTrig, GivesTheLibrarysFloatForEveryNodeAngle) {
         if (static_cast<float>(s) != static_cast<float>(std::sin(radians)) ||
             static_cast<float>(c) != static_cast<float>(std::cos(radians)))
             ++misses;
-        worst = std::fmax(worst, std::fmax(std::fabs(s - std::sin(radians)), std::fabs(c - std::cos(radians))));
+        worst =
+            std::fmax(worst, std::fmax(std::fabs(s - std::sin(radians)), std::fabs(c - std::cos(radians))));
     }
     EXPECT_EQ(misses, 0);
     EXPECT_LE(worst, 2.5e-16);

@@ -114,14 +114,20 @@ TEST(ReplayFile, RefusesEachMalformedCase) {
         for (; valueEnd < h.size(); ++valueEnd) {
             const char c = h[valueEnd];
             if (inString) {
-                if (c == '\\') ++valueEnd;
-                else if (c == '"') inString = false;
+                if (c == '\\')
+                    ++valueEnd;
+                else if (c == '"')
+                    inString = false;
                 continue;
             }
-            if (c == '"') inString = true;
-            else if (c == '[' || c == '{') ++depth;
-            else if ((c == ']' || c == '}') && depth > 0) --depth;
-            else if ((c == ',' || c == '}') && depth == 0) break;
+            if (c == '"')
+                inString = true;
+            else if (c == '[' || c == '{')
+                ++depth;
+            else if ((c == ']' || c == '}') && depth > 0)
+                --depth;
+            else if ((c == ',' || c == '}') && depth == 0)
+                break;
         }
         h.replace(valueStart, valueEnd - valueStart, value);
         return h + good.substr(headerEnd);
@@ -144,6 +150,7 @@ TEST(ReplayFile, RefusesEachMalformedCase) {
         {"cut short before the end line", good.substr(0, good.rfind('\n', good.size() - 2) + 1), false},
         {"not JSON", "{\"format\":\n0x\n", false},
         {"a JSON array", "[1,2]\n0x\n", false},
+        {"nested past the reader's depth", std::string(5000, '[') + "\n0x\n", false},
         {"another format", withHeaderField("format", "\"other\""), false},
         {"a newer file version", withHeaderField("version", "2"), false},
         {"a seed past 2^31", withHeaderField("seed", "2147483648"), false},
