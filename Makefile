@@ -42,9 +42,11 @@ bench: PRESET = release
 # The benchmarks, then the game in a window beside the genre peer (about 7 minutes a repeat).
 WINDOWED_REPEAT ?= 3
 bench: build web-build
-	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && [ "$${b##*/}" != bench_service_load ] && "$$b"; done; true
+	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && case "$${b##*/}" in bench_service_load|bench_leaderboard_*) false;; esac && "$$b"; done; true
 	bench/service-load.sh build/release
 	bench/replay-verify.sh build/release
+	bench/leaderboard-board.sh build/release
+	bench/leaderboard-queue.sh build/release
 	bench/windowed/run.sh --repeat $(WINDOWED_REPEAT)
 	tests/web/run.sh bench/web/bench.mjs --service build/release/service/ovivolley-service --web-root build/web-root
 

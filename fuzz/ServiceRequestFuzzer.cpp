@@ -1,16 +1,23 @@
 // One request to the web service, as its router answers it: query parsing, the checksum check,
 // the four paths and the unsigned ones, on a database file of this process (no sockets).
 //
+// The leaderboard's paths go to its router, with the body that follows the target's line:
+// tickets, players, submissions (whose tickets must be real and used once), the boards.
+//
 // Input: an optional "+" (sign the request: the harness puts the right checksum in, so the
-// fuzzer reaches what lies behind the check), an optional method and a blank, then the target.
+// fuzzer reaches what lies behind the check; for a submission, a real ticket for the header's
+// device, mode and skill), an optional method and a blank, then the target; then, after a line
+// break, the body.
 //   +GET /checkDailyBonus?uuid=a&...&checksum=
 //   /updateRemoteToken?uuid=a&token=b&checksum=0123...
+//   +POST /leaderboard/submit\n{"format":"ovivolley-replay",...}\nresult 5\n
 #include <json/json.h>
 #include <openssl/evp.h>
 
 #include <cctype>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,8 +25,12 @@
 #include "fuzz/FuzzSupport.h"
 #include "service/Database.h"
 #include "service/DeviceFields.h"
+#include "service/LeaderboardRouter.h"
+#include "service/PlayerName.h"
+#include "service/ReplayHeader.h"
 #include "service/RequestRouter.h"
 #include "service/ServiceStore.h"
+#include "service/Ticket.h"
 
 namespace {
 
@@ -28,6 +39,7 @@ const char* const kSalt = "FuzzSalt0001";
 constexpr std::time_t kNow = 1798150000;  // a fixed day: a second grant of it is always a fault
 constexpr int kReward = 5;
 constexpr size_t kMaxTargetBytes = 1024;  // small enough for the fuzzer's inputs to reach it
+const char* const kTicketSecret = "fuzz-ticket-secret-0123456789abcdef";
 
 // What the game signs, written out here on its own so that the router's table is checked too.
 struct Signing {
@@ -184,7 +196,11 @@ Json::Value parseJson(const std::string& text, bool& parsed) {
     builder["failIfExtra"] = true;
     std::string errors;
     std::istringstream stream(text);
-    parsed = Json::parseFromStream(builder, stream, &root, &errors);
+    try {
+        parsed = Json::parseFromStream(builder, stream, &root, &errors);
+    } catch (const Json::Exception&) {  // deeper than the reader's limit: no JSON this harness reads
+        parsed = false;
+    }
     return root;
 }
 
@@ -214,6 +230,7 @@ struct Fixture {
     std::string databasePath;
     std::unique_ptr<service::ServiceStore> store;
     std::unique_ptr<service::RequestRouter> router;
+    std::unique_ptr<service::LeaderboardRouter> leaderboard;
     std::unique_ptr<service::Database> observer;  // a second connection, to see what changed
 
     void open() {
@@ -228,6 +245,10 @@ struct Fixture {
         settings.maxTargetBytes = kMaxTargetBytes;
         settings.maxValueBytes = 256;
         router = std::make_unique<service::RequestRouter>(settings, *store, [] { return kNow; });
+        service::LeaderboardSettings boards;
+        boards.ticketSecret = kTicketSecret;
+        boards.maxFrames = 100000;
+        leaderboard = std::make_unique<service::LeaderboardRouter>(boards, *store, [] { return kNow; });
         observer = service::Database::open(databasePath, error);
         fuzz::require(observer != nullptr);
     }
@@ -244,9 +265,10 @@ struct Fixture {
     }
     // Each input starts from no devices: a grant is then always the device's first of the day.
     void forget() {
-        fuzz::require(
-            observer->runScript("DELETE FROM devices; DELETE FROM daily_bonus_grants; "
-                                "DELETE FROM push_tokens;"));
+        fuzz::require(observer->runScript(
+            "DELETE FROM devices; DELETE FROM daily_bonus_grants; "
+            "DELETE FROM push_tokens; DELETE FROM tickets; DELETE FROM players;"
+            "DELETE FROM submissions; DELETE FROM board_entries; DELETE FROM board_counts;"));
     }
 };
 
@@ -259,6 +281,7 @@ struct Request {
     bool sign = false;
     std::string method = "GET";
     std::string target;
+    std::string body;
 };
 
 Request readRequest(const std::string& text) {
@@ -273,8 +296,110 @@ Request readRequest(const std::string& text) {
         request.method = text.substr(at, blank - at);
         at = blank + 1;
     }
-    request.target = text.substr(at);
+    const size_t lineEnd = text.find('\n', at);
+    request.target = text.substr(at, lineEnd == std::string::npos ? std::string::npos : lineEnd - at);
+    if (lineEnd != std::string::npos) request.body = text.substr(lineEnd + 1);
     return request;
+}
+
+// The reasons a submission may be refused with; anything else is a fault.
+const std::set<std::string> kReasons = {
+    "malformed",  "oversized",      "too many frames", "unknown rules version", "unranked game",
+    "bad ticket", "foreign ticket", "expired ticket",  "reused ticket",         "replaced ticket"};
+
+int64_t openTickets(Fixture& f) {
+    return f.count("SELECT count(*) FROM tickets WHERE state = 'open'", {});
+}
+
+// A real ticket for the header's device, mode and skill put into the body, with its seed.
+std::string withRealTicket(Fixture& f, const std::string& body) {
+    const size_t end = body.find('\n');
+    bool parsed = false;
+    Json::Value header = parseJson(body.substr(0, end), parsed);
+    if (!parsed || !header.isObject() || !header["device"].isString() || !header["mode"].isInt() ||
+        !header["skill"].isInt() || !service::isDeviceId(header["device"].asString()))
+        return body;
+    service::HttpRequest ask;
+    ask.method = "POST";
+    ask.target = "/leaderboard/ticket?device=" + header["device"].asString() +
+                 "&mode=" + std::to_string(header["mode"].asInt()) +
+                 "&skill=" + std::to_string(header["skill"].asInt());
+    const service::LeaderboardAnswer answer = f.leaderboard->handle(ask);
+    if (answer.reply.status != service::ApiStatus::API_OK) return body;
+    header["ticket"] = answer.reply.data["ticket"];
+    header["seed"] = answer.reply.data["seed"];
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return Json::writeString(writer, header) + (end == std::string::npos ? "" : body.substr(end));
+}
+
+// What the leaderboard's answers promise: the envelope, statuses it may have, and for each path
+// what may have changed.
+void checkLeaderboard(Fixture& f, Request& request) {
+    const std::string path = split(request.target).path;
+    const bool submitting = path == service::LeaderboardRouter::kSubmitPath;
+    if (request.sign && submitting) request.body = withRealTicket(f, request.body);
+    service::HttpRequest http;
+    http.method = request.method;
+    http.target = request.target;
+    http.body = request.body;
+    http.bodyBytes = request.body.size();
+    const int64_t before = f.dataVersion();
+    const int64_t openBefore = openTickets(f);
+    const service::LeaderboardAnswer answer = f.leaderboard->handle(http);
+    const bool changed = f.dataVersion() != before;
+    fuzz::require(isUtf8(answer.reply.reason));
+    if (!answer.contentType.empty()) {
+        fuzz::require(answer.reply.httpStatus == 200 && request.method != "POST" && !changed);
+        return;
+    }
+    const std::string text = service::envelopeText(answer.reply);
+    fuzz::require(isUtf8(text));
+    bool parsed = false;
+    const Json::Value envelope = parseJson(text, parsed);
+    fuzz::require(parsed && envelope.isObject() && envelope.size() == 3);
+    const int status = envelope["status"].asInt();
+    const int http_ = answer.reply.httpStatus;
+    fuzz::require(status == 0 ? http_ == 200
+                              : (http_ == 200 || http_ == 400 || http_ == 401 || http_ == 404 ||
+                                 http_ == 405 || http_ == 409 || http_ == 429));
+    const bool ok = status == 0;
+    if (request.method != "POST") fuzz::require(!changed);
+    if (!ok) fuzz::require(!changed || submitting);
+    if (ok && path == "/leaderboard/ticket") {
+        const auto ticket = service::readTicket(kTicketSecret, envelope["data"]["ticket"].asString());
+        fuzz::require(ticket && service::isDeviceId(ticket->deviceId) &&
+                      ticket->seed == envelope["data"]["seed"].asInt64());
+        fuzz::require(
+            f.count("SELECT count(*) FROM tickets WHERE id = ?1 AND state = 'open'", {ticket->id}) == 1);
+    }
+    if (ok && path == "/players") {
+        const std::string name = envelope["data"]["name"].asString();
+        fuzz::require(service::playerName(name) == name);
+        fuzz::require(f.count("SELECT count(*) FROM players WHERE name = ?1", {name}) == 1);
+    }
+    if (submitting && request.method == "POST") {
+        fuzz::require(ok);
+        const Json::Value& data = envelope["data"];
+        const std::string state = data["state"].asString(), reason = data["reason"].asString();
+        fuzz::require((state == "queued" && reason.empty()) ||
+                      (state == "rejected" && kReasons.count(reason)));
+        if (state == "queued") {
+            // Only a real ticket of this header's device, mode, skill and seed, used up now.
+            const service::ReplayHeaderRead read = service::readReplayHeader(request.body, 100000);
+            fuzz::require(read.header.has_value());
+            const auto ticket = service::readTicket(kTicketSecret, read.header->ticket);
+            fuzz::require(ticket && ticket->deviceId == read.header->device &&
+                          ticket->mode == read.header->mode && ticket->skill == read.header->skill &&
+                          ticket->seed == read.header->seed);
+            fuzz::require(openTickets(f) == openBefore - 1);
+            // Sent again (its answer lost): the same job, nothing used twice.
+            const service::LeaderboardAnswer again = f.leaderboard->handle(http);
+            fuzz::require(again.reply.data["id"] == data["id"] && again.reply.data["state"] == "queued");
+        } else {
+            fuzz::require(openTickets(f) == openBefore);
+        }
+    }
 }
 
 }  // namespace
@@ -288,6 +413,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fixture& f = fixture();
     Request request = readRequest(fuzz::textOf(data, size));
+    if (service::LeaderboardRouter::knowsPath(request.target)) {
+        checkLeaderboard(f, request);
+        f.forget();
+        return 0;
+    }
     if (request.sign) request.target = signTarget(request.target);
     const bool rightChecksum = carriesRightChecksum(request.target);
 

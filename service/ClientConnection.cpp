@@ -1,6 +1,6 @@
 #include "service/ClientConnection.h"
-#include <algorithm>
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/stream.hpp>

@@ -262,7 +262,8 @@ std::string chooseVerifiers(CommandLine& line) {
     const bool postgres = isPostgresConnectionString(line.config.databasePath);
     if (!line.verifiersGiven) verifiers.workers = postgres ? 0 : 1;
     if (postgres && !line.verifiersGiven && line.config.verifyOnly) verifiers.workers = 1;
-    if (!postgres && verifiers.workers > 1) return "--verifiers: SQLite takes one verifier, not " + std::to_string(verifiers.workers);
+    if (!postgres && verifiers.workers > 1)
+        return "--verifiers: SQLite takes one verifier, not " + std::to_string(verifiers.workers);
     if (line.config.verifyOnly && verifiers.workers == 0) return "--verify-only wants at least one verifier";
     if (verifiers.workers == 0 || !verifiers.program.empty()) return {};
     verifiers.program = gameBesideService();
@@ -270,7 +271,8 @@ std::string chooseVerifiers(CommandLine& line) {
         if (line.verifiersGiven || line.config.verifyOnly)
             return "no game program beside this one to verify with: name it with --verifier PATH";
         verifiers.workers = 0;
-        line.notes.push_back("no game program beside the service: it runs without a verifier (see --verifier)");
+        line.notes.push_back(
+            "no game program beside the service: it runs without a verifier (see --verifier)");
     }
     return {};
 }

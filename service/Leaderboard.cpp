@@ -3,7 +3,9 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "service/SqlSession.h"
 #include "service/StoreSchema.h"
@@ -31,15 +33,54 @@ bool sameHash(const std::string& a, const std::string& b) {
     return a.size() == b.size() && !a.empty() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// The entries before the device's own, counted on the board's index: its rank is one more.
+// A rank is one more than the entries before it. Those with a lower key are summed from the
+// kept counts: whole slots of 2^20 keys before its own, slots of 2^10 keys before its own within
+// that, then single keys before its own within that; those with its own key (ties) are counted
+// on the board's index. So a rank reads a few thousand rows at most, whatever the board's size.
+constexpr int kSlotShifts[] = {0, 10, 20};  // by level
+
+int64_t slotOf(int64_t key, int level) {
+    return key >> kSlotShifts[level];
+}
+
 std::optional<int64_t> rankOfEntry(SqlSession& session, int board, const std::string& deviceId) {
-    const auto rows = session.query(
-        "SELECT count(*) FROM board_entries e, board_entries own"
-        " WHERE own.board = $1 AND own.device_id = $2 AND e.board = $1"
-        " AND (e.rank_key, e.accepted_at, e.submission_id) < (own.rank_key, own.accepted_at, own.submission_id)",
+    const auto own = session.query(
+        "SELECT rank_key, accepted_at, submission_id FROM board_entries WHERE board = $1 AND device_id = $2",
         {static_cast<int64_t>(board), deviceId});
-    if (!rows) return std::nullopt;
-    return (rows->empty() ? 0 : asInteger(rows->front().front())) + 1;
+    if (!own) return std::nullopt;
+    if (own->empty()) return 0;
+    const int64_t key = asInteger(own->front()[0]);
+    const auto before = session.query(
+        // PostgreSQL sums BIGINTs as NUMERIC: the total is cast back.
+        "SELECT CAST((SELECT coalesce(sum(entries), 0) FROM board_counts WHERE board = $1 AND level = 2 AND "
+        "slot < $2)"
+        " + (SELECT coalesce(sum(entries), 0) FROM board_counts WHERE board = $1 AND level = 1"
+        " AND slot >= $3 AND slot < $4)"
+        " + (SELECT coalesce(sum(entries), 0) FROM board_counts WHERE board = $1 AND level = 0"
+        " AND slot >= $5 AND slot < $6)"
+        " + (SELECT count(*) FROM board_entries WHERE board = $1 AND rank_key = $6"
+        " AND (accepted_at, submission_id) < ($7, $8)) AS BIGINT)",
+        {static_cast<int64_t>(board), slotOf(key, 2), slotOf(key, 2) << 10, slotOf(key, 1),
+         slotOf(key, 1) << 10, key, asInteger(own->front()[1]), asInteger(own->front()[2])});
+    if (!before || before->empty()) return std::nullopt;
+    return asInteger(before->front().front()) + 1;
+}
+
+// The kept counts follow an entry that comes (+1) or goes (-1); the rows are changed in one
+// order, so that two verifiers' transactions never wait on each other's rows crosswise.
+bool countKeys(SqlSession& session, int64_t board, std::vector<std::pair<int64_t, int>> keys) {
+    std::vector<std::tuple<int, int64_t, int>> changes;
+    for (const auto& [key, delta] : keys)
+        for (int level = 2; level >= 0; --level) changes.emplace_back(level, slotOf(key, level), delta);
+    std::sort(changes.begin(), changes.end());
+    for (const auto& [level, slot, delta] : changes) {
+        if (!session.execute(
+                "INSERT INTO board_counts (board, level, slot, entries) VALUES ($1, $2, $3, $4)"
+                " ON CONFLICT (board, level, slot) DO UPDATE SET entries = board_counts.entries + $4",
+                {board, static_cast<int64_t>(level), slot, static_cast<int64_t>(delta)}))
+            return false;
+    }
+    return true;
 }
 
 std::optional<SubmissionStatus> readStatus(SqlSession& session, int64_t id, bool& ok) {
@@ -68,15 +109,18 @@ std::optional<SubmissionStatus> readStatus(SqlSession& session, int64_t id, bool
     return status;
 }
 
-std::optional<int64_t> insertSubmission(SqlSession& session, const NewSubmission& s, const std::string& reason) {
+std::optional<int64_t> insertSubmission(SqlSession& session, const NewSubmission& s,
+                                        const std::string& reason) {
     const bool queued = reason.empty();
     const auto rows = session.query(
-        "INSERT INTO submissions (ticket_id, body_hash, body, device_id, board, skill, claimed, frames, state,"
-        " reason, submitted_at, attempts) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, 0) RETURNING id",
+        "INSERT INTO submissions (ticket_id, body_hash, body, device_id, board, skill, claimed, frames, "
+        "state,"
+        " reason, submitted_at, attempts) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, 0) RETURNING "
+        "id",
         {queued ? SqlSession::Value(s.ticketId) : SqlSession::Value(nullptr), s.bodyHash,
          queued ? s.body : std::string(), s.deviceId, static_cast<int64_t>(s.board),
-         static_cast<int64_t>(s.skill), s.claimed, s.frames, std::string(queued ? "queued" : "rejected"), reason,
-         s.now});
+         static_cast<int64_t>(s.skill), s.claimed, s.frames, std::string(queued ? "queued" : "rejected"),
+         reason, s.now});
     if (!rows || rows->empty()) return std::nullopt;
     return asInteger(rows->front().front());
 }
@@ -102,20 +146,33 @@ bool keepBest(SqlSession& session, int64_t id, int64_t now) {
     const std::string device = asText(row[0]);
     const int64_t board = asInteger(row[1]), score = asInteger(row[2]), skill = asInteger(row[3]);
     const int64_t key = Leaderboard::rankKey(static_cast<int>(board), score);
-    const auto inserted = session.execute(
-        "INSERT INTO board_entries (board, device_id, rank_key, score, skill, submission_id, accepted_at)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (board, device_id) DO NOTHING",
-        {board, device, key, score, skill, id, now});
-    if (!inserted) return false;
-    if (*inserted == 1)
-        return session.execute("UPDATE board_totals SET entries = entries + 1 WHERE board = $1", {board})
-            .has_value();
-    return session
-        .execute(
-            "UPDATE board_entries SET rank_key = $3, score = $4, skill = $5, submission_id = $6, accepted_at = $7"
-            " WHERE board = $1 AND device_id = $2 AND rank_key > $3",
-            {board, device, key, score, skill, id, now})
-        .has_value();
+    const std::string lock = session.locksRows() ? " FOR UPDATE" : "";
+    // Twice at most: a first entry of the device's made by another verifier meanwhile is then found.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto held = session.query(
+            "SELECT rank_key FROM board_entries WHERE board = $1 AND device_id = $2" + lock, {board, device});
+        if (!held) return false;
+        if (held->empty()) {
+            const auto inserted = session.execute(
+                "INSERT INTO board_entries (board, device_id, rank_key, score, skill, submission_id, "
+                "accepted_at)"
+                " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (board, device_id) DO NOTHING",
+                {board, device, key, score, skill, id, now});
+            if (!inserted) return false;
+            if (*inserted == 0) continue;
+            return session.execute("UPDATE board_totals SET entries = entries + 1 WHERE board = $1",
+                                   {board}) &&
+                   countKeys(session, board, {{key, 1}});
+        }
+        const int64_t old = asInteger(held->front().front());
+        if (old <= key) return true;  // not better; an equal one keeps the earlier game
+        return session.execute(
+                   "UPDATE board_entries SET rank_key = $3, score = $4, skill = $5, submission_id = $6,"
+                   " accepted_at = $7 WHERE board = $1 AND device_id = $2",
+                   {board, device, key, score, skill, id, now}) &&
+               countKeys(session, board, {{old, -1}, {key, 1}});
+    }
+    return false;
 }
 
 }  // namespace
@@ -129,23 +186,27 @@ std::string nameKey(const std::string& name) {
 std::optional<bool> Leaderboard::issueTicket(const TicketRecord& t, int perMinute, StoreFailure& failure) {
     bool issued = false;
     const bool done = _store.withSession(true, failure, [&](SqlSession& session) {
-        const auto recent = session.query("SELECT count(*) FROM tickets WHERE device_id = $1 AND issued_at > $2",
-                                          {t.deviceId, t.issuedAt - 60});
+        const auto recent =
+            session.query("SELECT count(*) FROM tickets WHERE device_id = $1 AND issued_at > $2",
+                          {t.deviceId, t.issuedAt - 60});
         if (!recent) return false;
         if (!recent->empty() && asInteger(recent->front().front()) >= perMinute) return true;
         // Spent and voided tickets of the past are not needed again: a used one's submission keeps it.
-        if (!session.execute("DELETE FROM tickets WHERE device_id = $1 AND state <> 'open' AND expires_at < $2",
-                             {t.deviceId, t.issuedAt - 86400}) ||
-            !session.execute("UPDATE tickets SET state = 'void' WHERE device_id = $1 AND mode = $2 AND skill = $3"
-                             " AND state = 'open'",
-                             {t.deviceId, static_cast<int64_t>(t.mode), static_cast<int64_t>(t.skill)}))
+        if (!session.execute(
+                "DELETE FROM tickets WHERE device_id = $1 AND state <> 'open' AND expires_at < $2",
+                {t.deviceId, t.issuedAt - 86400}) ||
+            !session.execute(
+                "UPDATE tickets SET state = 'void' WHERE device_id = $1 AND mode = $2 AND skill = $3"
+                " AND state = 'open'",
+                {t.deviceId, static_cast<int64_t>(t.mode), static_cast<int64_t>(t.skill)}))
             return false;
         issued = session
                      .execute(
-                         "INSERT INTO tickets (id, device_id, mode, skill, seed, issued_at, expires_at, player, state)"
+                         "INSERT INTO tickets (id, device_id, mode, skill, seed, issued_at, expires_at, "
+                         "player, state)"
                          " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, 'open')",
-                         {t.id, t.deviceId, static_cast<int64_t>(t.mode), static_cast<int64_t>(t.skill), t.seed,
-                          t.issuedAt, t.expiresAt, t.player})
+                         {t.id, t.deviceId, static_cast<int64_t>(t.mode), static_cast<int64_t>(t.skill),
+                          t.seed, t.issuedAt, t.expiresAt, t.player})
                      .has_value();
         return issued;
     });
@@ -176,8 +237,8 @@ std::optional<SubmissionStatus> Leaderboard::submit(const NewSubmission& s, Stor
         }
         const auto id = insertSubmission(session, s, reason);
         if (!id) return false;
-        answer = SubmissionStatus{*id, reason.empty() ? "queued" : "rejected", reason, s.board, s.claimed, s.skill,
-                                  std::nullopt};
+        answer = SubmissionStatus{
+            *id, reason.empty() ? "queued" : "rejected", reason, s.board, s.claimed, s.skill, std::nullopt};
         return true;
     });
     if (!done) return std::nullopt;
@@ -199,7 +260,8 @@ std::optional<SubmissionStatus> Leaderboard::status(int64_t id, StoreFailure& fa
 std::optional<std::string> Leaderboard::replay(int64_t id, StoreFailure& failure) {
     std::string body;
     const bool done = _store.withSession(false, failure, [&](SqlSession& session) {
-        const auto rows = session.query("SELECT body FROM submissions WHERE id = $1 AND state = 'accepted'", {id});
+        const auto rows =
+            session.query("SELECT body FROM submissions WHERE id = $1 AND state = 'accepted'", {id});
         if (!rows) return false;
         if (!rows->empty()) body = asText(rows->front().front());
         return true;
@@ -208,8 +270,8 @@ std::optional<std::string> Leaderboard::replay(int64_t id, StoreFailure& failure
     return body;
 }
 
-std::optional<std::optional<VerifierJob>> Leaderboard::takeJob(int64_t now, int64_t leaseUntil, int maxAttempts,
-                                                                 StoreFailure& failure) {
+std::optional<std::optional<VerifierJob>> Leaderboard::takeJob(int64_t now, int64_t leaseUntil,
+                                                               int maxAttempts, StoreFailure& failure) {
     std::optional<VerifierJob> job;
     const bool done = _store.withSession(true, failure, [&](SqlSession& session) {
         job.reset();
@@ -220,7 +282,8 @@ std::optional<std::optional<VerifierJob>> Leaderboard::takeJob(int64_t now, int6
         if (token.empty()) return false;
         const auto rows = session.query(
             "UPDATE submissions SET lease_token = $1, lease_until = $2, attempts = attempts + 1"
-            " WHERE id = (" + pick + ") RETURNING id, body, attempts",
+            " WHERE id = (" +
+                pick + ") RETURNING id, body, attempts",
             {token, leaseUntil, now});
         if (!rows) return false;
         if (rows->empty()) return true;
@@ -232,9 +295,10 @@ std::optional<std::optional<VerifierJob>> Leaderboard::takeJob(int64_t now, int6
         }
         // Its verifiers kept dying on it: the replay is the likelier culprit than every machine.
         return session
-            .execute("UPDATE submissions SET state = 'rejected', reason = 'verification kept failing', body = '',"
-                     " lease_until = NULL, finished_at = $2 WHERE id = $1",
-                     {taken.id, now})
+            .execute(
+                "UPDATE submissions SET state = 'rejected', reason = 'verification kept failing', body = '',"
+                " lease_until = NULL, finished_at = $2 WHERE id = $1",
+                {taken.id, now})
             .has_value();
     });
     if (!done) return std::nullopt;
@@ -351,7 +415,8 @@ std::optional<std::string> Leaderboard::playerOf(const std::string& deviceId, co
                                                  StoreFailure& failure) {
     std::string name;
     const bool done = _store.withSession(false, failure, [&](SqlSession& session) {
-        const auto rows = session.query("SELECT name, token_hash FROM players WHERE device_id = $1", {deviceId});
+        const auto rows =
+            session.query("SELECT name, token_hash FROM players WHERE device_id = $1", {deviceId});
         if (!rows) return false;
         if (!rows->empty() && sameHash(asText(rows->front()[1]), bearerHash)) name = asText(rows->front()[0]);
         return true;

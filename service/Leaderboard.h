@@ -44,8 +44,9 @@ public:
     // Binds `name` to the device. `bearerHash` is the hash of the token the request showed ("" for
     // none); `newTokenHash` that of the token a new player gets.
     std::optional<PlayerOutcome> registerPlayer(const std::string& deviceId, const std::string& name,
-                                                const std::string& bearerHash, const std::string& newTokenHash,
-                                                int64_t now, StoreFailure& failure);
+                                                const std::string& bearerHash,
+                                                const std::string& newTokenHash, int64_t now,
+                                                StoreFailure& failure);
     // The device's player's name when `bearerHash` is its token's; "" otherwise.
     std::optional<std::string> playerOf(const std::string& deviceId, const std::string& bearerHash,
                                         StoreFailure& failure);

@@ -14,7 +14,8 @@ std::string timeText(int64_t milliseconds) {
     const int64_t hundredths = milliseconds / 10;
     const int64_t seconds = hundredths / 100;
     const std::string hh = std::to_string(hundredths % 100), ss = std::to_string(seconds % 60);
-    return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss + "." + (hh.size() < 2 ? "0" : "") + hh;
+    return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss + "." +
+           (hh.size() < 2 ? "0" : "") + hh;
 }
 
 std::string boardTable(const BoardPage& page, bool watchLinks) {
@@ -24,10 +25,11 @@ std::string boardTable(const BoardPage& page, bool watchLinks) {
     html += std::string("<table>\n<tr><th>Rank</th><th>Name</th><th>") + (timed ? "Time" : "Score") +
             "</th><th>Skill</th>" + (watchLinks ? "<th></th>" : "") + "</tr>\n";
     for (const BoardEntry& entry : page.entries) {
-        html += "<tr><td>" + std::to_string(entry.rank) + "</td><td>" + htmlEscaped(entry.name) + "</td><td>" +
-                (timed ? timeText(entry.score) : std::to_string(entry.score)) + "</td><td>" + skillName(entry.skill) +
-                "</td>";
-        if (watchLinks) html += "<td><a href=\"/?replay=/replays/" + std::to_string(entry.replay) + "\">Watch</a></td>";
+        html += "<tr><td>" + std::to_string(entry.rank) + "</td><td>" + htmlEscaped(entry.name) +
+                "</td><td>" + (timed ? timeText(entry.score) : std::to_string(entry.score)) + "</td><td>" +
+                skillName(entry.skill) + "</td>";
+        if (watchLinks)
+            html += "<td><a href=\"/?replay=/replays/" + std::to_string(entry.replay) + "\">Watch</a></td>";
         html += "</tr>\n";
     }
     return html + "</table>\n";
@@ -39,12 +41,23 @@ std::string htmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

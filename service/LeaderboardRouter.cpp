@@ -41,7 +41,8 @@ Reply storeFailure(const StoreFailure& failure, const std::string& what) {
     if (failure.fault == StoreFault::BUSY)
         return refusal(503, ApiStatus::API_NOTICE, "The service is busy, please try again in a moment.",
                        "database busy on " + what + ": " + failure.detail);
-    return refusal(503, ApiStatus::API_NOTICE, "The service could not complete the request, please try again later.",
+    return refusal(503, ApiStatus::API_NOTICE,
+                   "The service could not complete the request, please try again later.",
                    "database failure on " + what + ": " + failure.detail);
 }
 
@@ -64,7 +65,8 @@ QueryParse formOf(const HttpRequest& request) {
     QueryParse body = parseQuery(request.body, kMaxFieldBytes);
     if (!body.query) return body;
     for (auto& [key, value] : body.query->values) {
-        if (!query.query->values.emplace(key, value).second) return {std::nullopt, "the key '" + key + "' is given twice"};
+        if (!query.query->values.emplace(key, value).second)
+            return {std::nullopt, "the key '" + key + "' is given twice"};
     }
     return query;
 }
@@ -122,12 +124,14 @@ LeaderboardAnswer LeaderboardRouter::handle(const HttpRequest& request) {
     const bool isPost = request.method == "POST";
     const bool isGet = request.method == "GET" || request.method == "HEAD";
     if (path == kTicketPath) return {isPost ? ticket(request) : wrongMethod(request.method, "POST"), "", ""};
-    if (path == kPlayersPath) return {isPost ? players(request) : wrongMethod(request.method, "POST"), "", ""};
+    if (path == kPlayersPath)
+        return {isPost ? players(request) : wrongMethod(request.method, "POST"), "", ""};
     if (path == kSubmitPath) return {isPost ? submit(request) : wrongMethod(request.method, "POST"), "", ""};
     if (!isGet) return {wrongMethod(request.method, "GET"), "", ""};
     if (path == kBoardPath) return {board(queryText), "", ""};
     if (path == kPagePath) return page();
-    if (startsWith(path, kSubmissionsPrefix)) return {submission(path.substr(std::string(kSubmissionsPrefix).size())), "", ""};
+    if (startsWith(path, kSubmissionsPrefix))
+        return {submission(path.substr(std::string(kSubmissionsPrefix).size())), "", ""};
     if (startsWith(path, kReplaysPrefix)) return replay(path.substr(std::string(kReplaysPrefix).size()));
     return {unknownPath("unknown path"), "", ""};
 }
@@ -302,7 +306,8 @@ Reply LeaderboardRouter::board(const std::string& queryText) {
         if (std::string fault = deviceFieldsFault(*device); !fault.empty()) return badRequest(fault);
     }
     StoreFailure failure;
-    const auto page = _board.page(static_cast<int>(*board), static_cast<int>(*limit), static_cast<int>(*offset), failure);
+    const auto page =
+        _board.page(static_cast<int>(*board), static_cast<int>(*limit), static_cast<int>(*offset), failure);
     if (!page) return storeFailure(failure, "the board");
     Json::Value data(Json::objectValue);
     data["board"] = page->board;
@@ -349,7 +354,8 @@ LeaderboardAnswer LeaderboardRouter::page() {
         if (!page) return {storeFailure(failure, "the board"), "", ""};
         boards.push_back(std::move(*page));
     }
-    return {success(Json::Value()), "text/html; charset=utf-8", leaderboardPageHtml(boards, _settings.watchLinks)};
+    return {success(Json::Value()), "text/html; charset=utf-8",
+            leaderboardPageHtml(boards, _settings.watchLinks)};
 }
 
 }  // namespace service

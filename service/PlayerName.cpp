@@ -11,7 +11,8 @@ std::optional<std::string> playerName(const std::string& asked) {
     if (name.size() < 3 || name.size() > 16) return std::nullopt;
     for (char c : name) {
         const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte > 127 || !(std::isalnum(byte) || c == ' ' || c == '_' || c == '-' || c == '.')) return std::nullopt;
+        if (byte > 127 || !(std::isalnum(byte) || c == ' ' || c == '_' || c == '-' || c == '.'))
+            return std::nullopt;
     }
     return name;
 }

@@ -1,8 +1,6 @@
 #include "service/ReplayHeader.h"
 
-#include <json/json.h>
-
-#include <memory>
+#include "service/JsonObject.h"
 
 namespace service {
 namespace {
@@ -22,22 +20,6 @@ bool isLowerHex(const std::string& text, size_t length) {
     return true;
 }
 
-std::optional<Json::Value> parseLine(const std::string& line) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["allowComments"] = false;
-    builder["strictRoot"] = true;
-    builder["rejectDupKeys"] = true;
-    builder["failIfExtra"] = true;
-    builder["stackLimit"] = 16;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(line.data(), line.data() + line.size(), &root, &errors) || !root.isObject())
-        return std::nullopt;
-    return root;
-}
-
 }  // namespace
 
 ReplayHeaderRead readReplayHeader(const std::string& replay, int64_t maxFrames) {
@@ -46,7 +28,7 @@ ReplayHeaderRead readReplayHeader(const std::string& replay, int64_t maxFrames) 
     if (end != std::string::npos && end > kMaxHeaderBytes) return malformed("header line too long");
     std::string line = replay.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto root = parseLine(line);
+    const auto root = parseJsonObject(line, 16);
     if (!root) return malformed("header is no JSON object");
     const Json::Value& v = *root;
     if (!v["format"].isString() || v["format"].asString() != "ovivolley-replay") return malformed("format");
@@ -60,7 +42,8 @@ ReplayHeaderRead readReplayHeader(const std::string& replay, int64_t maxFrames) 
     if (!isWhole(v["claimed"], 0, INT64_MAX)) return malformed("claimed");
     if (!isWhole(v["frames"], 1, INT64_MAX)) return malformed("frames");
     const Json::Value& screen = v["screen"];
-    if (!screen.isArray() || screen.size() != 2 || !isWhole(screen[0], 200, 8192) || !isWhole(screen[1], 200, 8192))
+    if (!screen.isArray() || screen.size() != 2 || !isWhole(screen[0], 200, 8192) ||
+        !isWhole(screen[1], 200, 8192))
         return malformed("screen");
     if (!isLowerHex(v["pack"].asString(), 64)) return malformed("pack");
     if (!v["start"].isObject()) return malformed("start");

@@ -27,11 +27,13 @@ std::string keyFileOf(const ServiceConfig& config) {
 }
 
 std::string ticketSecretFileOf(const ServiceConfig& config) {
-    return config.ticketSecretFile.empty() ? besideDatabase(config, "ticket-secret") : config.ticketSecretFile;
+    return config.ticketSecretFile.empty() ? besideDatabase(config, "ticket-secret")
+                                           : config.ticketSecretFile;
 }
 
 std::vector<std::string> ownFilesOf(const ServiceConfig& config) {
-    std::vector<std::string> files = {certificateFileOf(config), keyFileOf(config), ticketSecretFileOf(config)};
+    std::vector<std::string> files = {certificateFileOf(config), keyFileOf(config),
+                                      ticketSecretFileOf(config)};
     if (!isPostgresConnectionString(config.databasePath)) {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             files.push_back(config.databasePath + suffix);

@@ -15,7 +15,8 @@ public:
     using Value = Database::Value;
     using Row = Database::Row;
     virtual ~SqlSession() = default;
-    virtual std::optional<std::vector<Row>> query(const std::string& sql, const std::vector<Value>& values) = 0;
+    virtual std::optional<std::vector<Row>> query(const std::string& sql,
+                                                  const std::vector<Value>& values) = 0;
     virtual std::optional<int> execute(const std::string& sql, const std::vector<Value>& values) = 0;
     // Whether a row taken for work may be locked so that other sessions skip it (PostgreSQL's
     // FOR UPDATE SKIP LOCKED); SQLite has one writer at a time and needs none.

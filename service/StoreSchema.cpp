@@ -37,7 +37,8 @@ CREATE TABLE service_health (
 
 // Step 4: the leaderboard. Tickets are used once; submissions are the verifiers' queue (a job is
 // theirs while its lease runs, and a verdict counts only with the lease's token); each device has
-// one entry per board, its best, ordered on one index; the totals are kept, not counted.
+// one entry per board, its best, ordered on one index; the totals are kept, not counted, and so
+// are the entries per key at three widths, so that a rank is a sum of a few thousand rows at most.
 std::string leaderboardTables(const SqlDialect& dialect) {
     const std::string time = dialect.timestamp;
     return R"sql(
@@ -46,8 +47,10 @@ CREATE TABLE players (
     name TEXT NOT NULL,
     name_key TEXT NOT NULL UNIQUE,
     token_hash TEXT NOT NULL,
-    created_at )sql" + time + R"sql( NOT NULL,
-    renamed_at )sql" + time + R"sql( NOT NULL
+    created_at )sql" +
+           time + R"sql( NOT NULL,
+    renamed_at )sql" +
+           time + R"sql( NOT NULL
 );
 CREATE TABLE tickets (
     id TEXT PRIMARY KEY,
@@ -55,14 +58,17 @@ CREATE TABLE tickets (
     mode INTEGER NOT NULL,
     skill INTEGER NOT NULL,
     seed BIGINT NOT NULL,
-    issued_at )sql" + time + R"sql( NOT NULL,
-    expires_at )sql" + time + R"sql( NOT NULL,
+    issued_at )sql" +
+           time + R"sql( NOT NULL,
+    expires_at )sql" +
+           time + R"sql( NOT NULL,
     player TEXT NOT NULL,
     state TEXT NOT NULL
 );
 CREATE INDEX tickets_by_device ON tickets (device_id, issued_at);
 CREATE TABLE submissions (
-    id )sql" + dialect.serialId + R"sql(,
+    id )sql" +
+           dialect.serialId + R"sql(,
     ticket_id TEXT UNIQUE,
     body_hash TEXT NOT NULL,
     body TEXT NOT NULL,
@@ -73,11 +79,14 @@ CREATE TABLE submissions (
     frames BIGINT NOT NULL,
     state TEXT NOT NULL,
     reason TEXT NOT NULL,
-    submitted_at )sql" + time + R"sql( NOT NULL,
+    submitted_at )sql" +
+           time + R"sql( NOT NULL,
     lease_token TEXT,
-    lease_until )sql" + time + R"sql(,
+    lease_until )sql" +
+           time + R"sql(,
     attempts INTEGER NOT NULL,
-    finished_at )sql" + time + R"sql(
+    finished_at )sql" +
+           time + R"sql(
 );
 CREATE INDEX submissions_queued ON submissions (id) WHERE state = 'queued';
 CREATE TABLE board_entries (
@@ -87,7 +96,8 @@ CREATE TABLE board_entries (
     score BIGINT NOT NULL,
     skill INTEGER NOT NULL,
     submission_id BIGINT NOT NULL,
-    accepted_at )sql" + time + R"sql( NOT NULL,
+    accepted_at )sql" +
+           time + R"sql( NOT NULL,
     PRIMARY KEY (board, device_id)
 );
 CREATE INDEX board_order ON board_entries (board, rank_key, accepted_at, submission_id);
@@ -96,6 +106,13 @@ CREATE TABLE board_totals (
     entries BIGINT NOT NULL
 );
 INSERT INTO board_totals (board, entries) VALUES (0, 0), (1, 0);
+CREATE TABLE board_counts (
+    board INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    slot BIGINT NOT NULL,
+    entries BIGINT NOT NULL,
+    PRIMARY KEY (board, level, slot)
+);
 )sql";
 }
 

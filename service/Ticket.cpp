@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "service/Base64Url.h"
+#include "service/JsonObject.h"
 
 namespace service {
 namespace {
@@ -33,17 +34,6 @@ std::string hex(const unsigned char* bytes, size_t size) {
         text += kHex[bytes[i] & 15];
     }
     return text;
-}
-
-std::optional<Json::Value> parseObject(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject())
-        return std::nullopt;
-    return root;
 }
 
 }  // namespace
@@ -75,7 +65,7 @@ std::optional<TicketRecord> readTicket(const std::string& secret, const std::str
     if (expected.empty() || expected.size() != signature->size() ||
         CRYPTO_memcmp(expected.data(), signature->data(), expected.size()) != 0)
         return std::nullopt;
-    const auto root = parseObject(*payload);
+    const auto root = parseJsonObject(*payload, 8);
     if (!root) return std::nullopt;
     const Json::Value& v = *root;
     for (const char* key : {"id", "device", "player"})

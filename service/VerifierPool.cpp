@@ -4,33 +4,26 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "service/JsonObject.h"
 #include "service/ShownText.h"
 
 namespace service {
 namespace {
 
 // The verdicts the game names; any other text from a verifier is not repeated as it is.
-const char* const kKnownVerdicts[] = {"different result", "malformed",  "unknown rules version",
+const char* const kKnownVerdicts[] = {"different result", "malformed",       "unknown rules version",
                                       "unknown pack",     "too many frames", "unfinished"};
 
 std::optional<Json::Value> lastJsonLine(const std::string& output) {
     std::string line = output;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.find('\n') != std::string::npos) line = line.substr(line.rfind('\n') + 1);
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    builder["stackLimit"] = 8;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(line.data(), line.data() + line.size(), &root, &errors) || !root.isObject())
-        return std::nullopt;
-    return root;
+    return parseJsonObject(line, 8);
 }
 
 bool matches(const Json::Value& value, int64_t expected) {
@@ -41,7 +34,8 @@ bool matches(const Json::Value& value, int64_t expected) {
 class JobFolder {
 public:
     explicit JobFolder(const std::string& root) {
-        const std::filesystem::path base = root.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(root);
+        const std::filesystem::path base =
+            root.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(root);
         std::string pattern = (base / "ovivolley-verify-XXXXXX").string();
         if (mkdtemp(pattern.data())) _path = pattern;
     }
@@ -60,10 +54,13 @@ private:
 std::string judgeVerifierRun(const VerifierRun& run, const ReplayHeader& claim) {
     if (run.timedOut) return "verifier timed out";
     if (run.outputOverCap) return "verifier output over its cap";
-    if (run.signal == SIGXCPU || (run.signal == SIGKILL && !run.timedOut)) return "verifier over its CPU time";
+    if (run.signal == SIGXCPU || (run.signal == SIGKILL && !run.timedOut))
+        return "verifier over its CPU time";
     if (run.signal != 0) return "verifier crashed (signal " + std::to_string(run.signal) + ")";
     const auto answer = lastJsonLine(run.output);
-    if (!answer) return run.exitStatus == 0 ? "verifier answered nothing" : "verifier failed (status " + std::to_string(run.exitStatus) + ")";
+    if (!answer)
+        return run.exitStatus == 0 ? "verifier answered nothing"
+                                   : "verifier failed (status " + std::to_string(run.exitStatus) + ")";
     const Json::Value& verdict = (*answer)["verdict"];
     if (!verdict.isString()) return "verifier answered nothing";
     const std::string text = verdict.asString();
@@ -92,6 +89,9 @@ bool VerifierPool::start(std::string& error) {
         error = "the verifier program '" + _options.program + "' cannot be run";
         return false;
     }
+    // Each child starts in its own folder: a relative path would name nothing there.
+    std::error_code unknown;
+    _program = std::filesystem::absolute(_options.program, unknown).string();
     _stopping = false;
     for (int i = 0; i < _options.workers; ++i) _threads.emplace_back([this] { work(); });
     return true;
@@ -117,9 +117,9 @@ void VerifierPool::work() {
 
 bool VerifierPool::verifyOne() {
     const int64_t now = _clock();
-    const int lease = _options.leaseSeconds > 0
-                          ? _options.leaseSeconds
-                          : static_cast<int>(_options.caps.wallClock.count() / 1000) + 30;
+    // Past its child's wall-clock cap and a margin: a lease ends only when its verifier is gone.
+    const int wall = static_cast<int>((_options.caps.wallClock.count() + 999) / 1000);
+    const int lease = _options.leaseSeconds > 0 ? _options.leaseSeconds : wall + std::max(5, wall / 2);
     StoreFailure failure;
     const auto job = _board.takeJob(now, now + lease, _options.maxAttempts, failure);
     if (!job) {
@@ -145,11 +145,10 @@ std::string VerifierPool::runJob(const VerifierJob& job, const ReplayHeader& cla
     }
     std::error_code made;
     std::filesystem::create_directory(dataDir, made);
-    const VerifierRun run =
-        runVerifier(_options.program,
-                    {"--headless", "--replay", replayFile, "--verify", "--max-frames", std::to_string(_options.maxFrames),
-                     "--data-dir", dataDir},
-                    folder.path(), _options.caps, _stopping);
+    const VerifierRun run = runVerifier(_program.empty() ? _options.program : _program,
+                                        {"--headless", "--replay", replayFile, "--verify", "--max-frames",
+                                         std::to_string(_options.maxFrames), "--data-dir", dataDir},
+                                        folder.path(), _options.caps, _stopping);
     stopped = run.stopped;
     if (!run.started) return {};
     const std::string reason = judgeVerifierRun(run, claim);
@@ -168,17 +167,23 @@ void VerifierPool::verify(const VerifierJob& job) {
     if (stopped || verdict.empty()) {
         fields["outcome"] = stopped ? "stopped" : "not run";
         _log.write(stopped ? LogLevel::INFO : LogLevel::ERROR, "verification_left", fields);
+        // This machine's fault, not the replay's: a pause before the next job rather than a spin
+        // through the queue.
+        std::unique_lock<std::mutex> lock(_mutex);
+        _wake.wait_for(lock, std::chrono::seconds(5), [this] { return _stopping.load(); });
         return;
     }
     const bool accepted = verdict == "accepted";
     StoreFailure failure;
     const auto recorded = _board.finishJob(job, accepted, accepted ? "" : verdict, _clock(), failure);
     fields["verdict"] = verdict;
-    fields["ms"] = static_cast<Json::Int64>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::steady_clock::now() - started)
-                                                .count());
-    if (!recorded) fields["error"] = failure.detail;
-    else if (!*recorded) fields["note"] = "the lease had passed to another verifier: its verdict stands";
+    fields["ms"] = static_cast<Json::Int64>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count());
+    if (!recorded)
+        fields["error"] = failure.detail;
+    else if (!*recorded)
+        fields["note"] = "the lease had passed to another verifier: its verdict stands";
     _log.write(recorded && *recorded ? LogLevel::INFO : LogLevel::WARN, "verified", fields);
 }
 

@@ -17,10 +17,10 @@ namespace service {
 
 struct VerifierOptions {
     int workers = 0;
-    std::string program;    // the game, run as PROGRAM --headless --replay FILE --verify --max-frames N
-    std::string tempRoot;   // where each job's fresh folder is made ("": the system's)
+    std::string program;   // the game, run as PROGRAM --headless --replay FILE --verify --max-frames N
+    std::string tempRoot;  // where each job's fresh folder is made ("": the system's)
     VerifierCaps caps;
-    int leaseSeconds = 0;   // 0: the wall-clock cap plus 30 s
+    int leaseSeconds = 0;  // 0: the wall-clock cap and half as much again, at least 5 s more
     int maxAttempts = 3;
     int64_t maxFrames = kMaxReplayFrames;
     std::chrono::milliseconds idlePoll{500};
@@ -54,6 +54,7 @@ private:
     std::string runJob(const VerifierJob& job, const ReplayHeader& claim, bool& stopped);
 
     const VerifierOptions _options;
+    std::string _program;  // the options' program as an absolute path
     Leaderboard _board;
     AccessLog& _log;
     Clock _clock;

@@ -19,13 +19,13 @@ struct VerifierCaps {
 };
 
 struct VerifierRun {
-    bool started = false;    // the child was made (exec may still have failed: status 127)
-    int exitStatus = -1;     // when it exited
-    int signal = 0;          // when a signal ended it
-    bool timedOut = false;   // killed at the wall-clock cap
+    bool started = false;   // the program was started (else this machine could not run it)
+    int exitStatus = -1;    // when it exited
+    int signal = 0;         // when a signal ended it
+    bool timedOut = false;  // killed at the wall-clock cap
     bool outputOverCap = false;
-    bool stopped = false;    // killed because the service is stopping: no verdict
-    std::string output;      // its standard output, at most the cap
+    bool stopped = false;  // killed because the service is stopping: no verdict
+    std::string output;    // its standard output, at most the cap
 };
 
 // Runs `program` with `args` in a child process of its own process group: its working folder

@@ -236,8 +236,8 @@ HttpAnswer WebService::serveLeaderboard(const HttpRequest& request) {
         answer.headers.emplace_back("Cache-Control", "no-cache");
         answer.body = made.body;
     }
-    logRequest(request.method, LeaderboardRouter::loggablePath(request.target), made.reply, request.remoteAddress,
-               millisecondsSince(started));
+    logRequest(request.method, LeaderboardRouter::loggablePath(request.target), made.reply,
+               request.remoteAddress, millisecondsSince(started));
     return answer;
 }
 

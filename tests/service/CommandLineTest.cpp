@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "ServiceTestSupport.h"
 #include "service/CommandLine.h"
@@ -132,6 +133,38 @@ TEST(CommandLine, TheWaitForALockedFileIsASetting) {
     for (const char* refused : {"-1", "60001", "soon"}) {
         const std::string error = parseCommandLine({"--db-lock-wait", refused}).error;
         EXPECT_NE(error.find("--db-lock-wait wants milliseconds"), std::string::npos) << refused;
+    }
+}
+
+// One verifier beside SQLite unless told otherwise, none beside PostgreSQL; the game is the one
+// beside the service unless named.
+TEST(CommandLine, VerifiersDependOnTheDatabase) {
+    const CommandLine sqlite = parseCommandLine({"--verifier", "/bin/true"});
+    EXPECT_EQ(sqlite.error, "");
+    EXPECT_EQ(sqlite.config.verifiers.workers, 1);
+    const std::string postgres = "postgresql://ovivolley@/boards?host=/tmp";
+    EXPECT_EQ(parseCommandLine({"--db", postgres, "--verifier", "/bin/true"}).config.verifiers.workers, 0);
+    EXPECT_EQ(parseCommandLine({"--db", postgres, "--verifiers", "4", "--verifier", "/bin/true"})
+                  .config.verifiers.workers,
+              4);
+    const CommandLine only = parseCommandLine({"--db", postgres, "--verify-only", "--verifier", "/bin/true"});
+    EXPECT_TRUE(only.config.verifyOnly);
+    EXPECT_EQ(only.config.verifiers.workers, 1);
+    EXPECT_EQ(parseCommandLine({"--rules", "1,3"}).config.leaderboard.rulesVersions,
+              (std::set<int64_t>{1, 3}));
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } refused[] = {
+        {{"--verifiers", "2", "--verifier", "/bin/true"}, "SQLite takes one verifier"},
+        {{"--verify-only", "--verifiers", "0"}, "--verify-only wants at least one verifier"},
+        {{"--rules", "1,x"}, "--rules wants rules versions"},
+        {{"--verifier-memory", "-1"}, "--verifier-memory wants megabytes"},
+        {{"--ticket-secret-file="}, "--ticket-secret-file wants a non-empty value"},
+    };
+    for (const auto& c : refused) {
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_NE(line.error.find(c.error), std::string::npos) << c.args.front() << ": " << line.error;
     }
 }
 

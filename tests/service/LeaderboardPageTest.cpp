@@ -6,7 +6,8 @@ namespace service {
 namespace {
 
 TEST(LeaderboardPage, NamesAreEscapedAndWatchLinksShownOnlyWithTheWebRoot) {
-    BoardPage classic{0, 2, {{1, "<script>alert(\"x\")</script>", 1200, 3, 17}, {2, "Tom & 'Jerry'", 900, 1, 4}}};
+    BoardPage classic{
+        0, 2, {{1, "<script>alert(\"x\")</script>", 1200, 3, 17}, {2, "Tom & 'Jerry'", 900, 1, 4}}};
     BoardPage timed{1, 1, {{1, "Ann", 83456, 2, 9}}};
     const std::string page = leaderboardPageHtml({classic, timed}, true);
     EXPECT_EQ(page.find("<script>"), std::string::npos);

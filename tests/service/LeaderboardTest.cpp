@@ -159,32 +159,76 @@ TEST_P(LeaderboardContract, EachForgeryIsRefusedWithItsReason) {
     const Case cases[] = {
         {"genuine", [](FakeGame& g) { return replayText(g); }, "accepted", ""},
         {"genuine, gzipped", [](FakeGame& g) { return gzipped(replayText(g)); }, "accepted", "", "gzip"},
-        {"a changed claim", [](FakeGame& g) { g.claimed += 1; return replayText(g); }, "rejected", "different result"},
+        {"a changed claim",
+         [](FakeGame& g) {
+             g.claimed += 1;
+             return replayText(g);
+         },
+         "rejected", "different result"},
         {"a verifier that accepts another result",
-         [](FakeGame& g) { g.name = "liar"; g.result = g.claimed + 5; return replayText(g); }, "rejected",
-         "different result"},
+         [](FakeGame& g) {
+             g.name = "liar";
+             g.result = g.claimed + 5;
+             return replayText(g);
+         },
+         "rejected", "different result"},
         {"a bad signature",
-         [](FakeGame& g) { g.ticket.back() = g.ticket.back() == 'A' ? 'B' : 'A'; return replayText(g); },
+         [](FakeGame& g) {
+             g.ticket.back() = g.ticket.back() == 'A' ? 'B' : 'A';
+             return replayText(g);
+         },
          "rejected", "bad ticket"},
-        {"another device's ticket", [](FakeGame& g) { g.device = deviceIdOf("someone else"); return replayText(g); },
+        {"another device's ticket",
+         [](FakeGame& g) {
+             g.device = deviceIdOf("someone else");
+             return replayText(g);
+         },
          "rejected", "foreign ticket"},
-        {"another seed", [](FakeGame& g) { g.seed = (g.seed + 1) % 1000; return replayText(g); }, "rejected",
-         "bad ticket"},
-        {"another skill", [](FakeGame& g) { g.skill = 3; return replayText(g); }, "rejected", "bad ticket"},
-        {"no ticket", [](FakeGame& g) { g.ticket.clear(); return replayText(g); }, "rejected", "unranked game"},
-        {"an unknown rules version", [](FakeGame& g) { g.rules = 2; return replayText(g); }, "rejected",
-         "unknown rules version"},
-        {"too many frames", [](FakeGame& g) { g.frames = kMaxFrames + 1; return replayText(g); }, "rejected",
-         "too many frames"},
-        {"longer than its ticket is old", [](FakeGame& g) { g.frames = 60 * 300; return replayText(g); }, "rejected",
-         "too many frames"},
+        {"another seed",
+         [](FakeGame& g) {
+             g.seed = (g.seed + 1) % 1000;
+             return replayText(g);
+         },
+         "rejected", "bad ticket"},
+        {"another skill",
+         [](FakeGame& g) {
+             g.skill = 3;
+             return replayText(g);
+         },
+         "rejected", "bad ticket"},
+        {"no ticket",
+         [](FakeGame& g) {
+             g.ticket.clear();
+             return replayText(g);
+         },
+         "rejected", "unranked game"},
+        {"an unknown rules version",
+         [](FakeGame& g) {
+             g.rules = 2;
+             return replayText(g);
+         },
+         "rejected", "unknown rules version"},
+        {"too many frames",
+         [](FakeGame& g) {
+             g.frames = kMaxFrames + 1;
+             return replayText(g);
+         },
+         "rejected", "too many frames"},
+        {"longer than its ticket is old",
+         [](FakeGame& g) {
+             g.frames = 60 * 300;
+             return replayText(g);
+         },
+         "rejected", "too many frames"},
         {"a malformed body", [](FakeGame&) { return std::string("{\"format\":\"ovivolley-replay\"\nt 0\n"); },
          "rejected", "malformed"},
+        {"JSON nested past the reader's depth",
+         [](FakeGame&) { return "{\"format\":" + std::string(100, '[') + "\n"; }, "rejected", "malformed"},
         {"no JSON at all", [](FakeGame&) { return std::string("\x01\x02garbage"); }, "rejected", "malformed"},
         {"a gzip bomb", [](FakeGame&) { return gzipped(std::string(3 << 20, ' ')); }, "rejected", "oversized",
          "gzip"},
-        {"a body over the cap", [](FakeGame& g) { return replayText(g) + std::string(1 << 20, '#'); }, "rejected",
-         "oversized"},
+        {"a body over the cap", [](FakeGame& g) { return replayText(g) + std::string(1 << 20, '#'); },
+         "rejected", "oversized"},
         {"broken gzip", [](FakeGame&) { return std::string("\x1f\x8b\x08garbage"); }, "rejected", "malformed",
          "gzip"},
     };
@@ -240,7 +284,8 @@ TEST_P(LeaderboardContract, AnExpiredLeaseGoesToAnotherVerifierAndCountsOnce) {
     EXPECT_EQ((*second)->attempts, 2);
     EXPECT_EQ(board.finishJob(**second, true, "", now + 12, failure), std::optional<bool>(true));
     // The first verifier comes back late with another verdict: it changes nothing.
-    EXPECT_EQ(board.finishJob(**first, false, "different result", now + 13, failure), std::optional<bool>(false));
+    EXPECT_EQ(board.finishJob(**first, false, "different result", now + 13, failure),
+              std::optional<bool>(false));
     EXPECT_EQ(f().status(Json::Value(static_cast<Json::Int64>(id)))["state"], "accepted");
     EXPECT_EQ(f().board("board=0")["total"], 1);
 
@@ -254,7 +299,8 @@ TEST_P(LeaderboardContract, AnExpiredLeaseGoesToAnotherVerifierAndCountsOnce) {
     const auto fourth = board.takeJob(now + 1000, now + 1010, 3, failure);
     ASSERT_TRUE(fourth);
     EXPECT_FALSE(*fourth);
-    EXPECT_EQ(f().status(Json::Value(static_cast<Json::Int64>(doomedId)))["reason"], "verification kept failing");
+    EXPECT_EQ(f().status(Json::Value(static_cast<Json::Int64>(doomedId)))["reason"],
+              "verification kept failing");
 }
 
 TEST_P(LeaderboardContract, VerifiersRacingForJobsTakeEachOnce) {
@@ -291,8 +337,10 @@ TEST_P(LeaderboardContract, VerifiersRacingForJobsTakeEachOnce) {
 
 TEST_P(LeaderboardContract, ANameBelongsToOneDeviceAndOnlyItsTokenRenamesIt) {
     const std::string ann = deviceIdOf("ann's phone"), bob = deviceIdOf("bob's phone");
-    const auto join = [&](const std::string& device, const std::string& name, const std::string& bearer = "") {
-        return f().router->handle(post("/players", "device=" + device + "&name=" + servicetest::encode(name), bearer));
+    const auto join = [&](const std::string& device, const std::string& name,
+                          const std::string& bearer = "") {
+        return f().router->handle(
+            post("/players", "device=" + device + "&name=" + servicetest::encode(name), bearer));
     };
     const auto created = join(ann, " Ann ");
     ASSERT_EQ(created.reply.httpStatus, 200) << created.reply.message;
@@ -368,16 +416,18 @@ TEST_P(LeaderboardContract, BoardsRankEachPlayersBestWithEarlierFirstOnTies) {
     EXPECT_NE(replay.body.find("\"claimed\":1000"), std::string::npos);
     EXPECT_EQ(f().router->handle(get("/replays/999999")).reply.httpStatus, 404);
 
-    for (const char* bad : {"board=2", "", "board=0&limit=0", "board=0&limit=101", "board=0&offset=-1",
-                            "board=0&device=x"})
+    for (const char* bad :
+         {"board=2", "", "board=0&limit=0", "board=0&limit=101", "board=0&offset=-1", "board=0&device=x"})
         EXPECT_EQ(f().router->handle(get(std::string("/leaderboard?") + bad)).reply.httpStatus, 400) << bad;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, LeaderboardContract,
-                         ::testing::Values(StoreKind{"Sqlite", [] { return std::make_unique<SqlitePlace>(); }}),
+                         ::testing::Values(StoreKind{"Sqlite",
+                                                     [] { return std::make_unique<SqlitePlace>(); }}),
                          [](const auto&) { return std::string("Sqlite"); });
 INSTANTIATE_TEST_SUITE_P(Postgres, LeaderboardContract,
-                         ::testing::Values(StoreKind{"Postgres", [] { return std::make_unique<PostgresPlace>(); }}),
+                         ::testing::Values(StoreKind{"Postgres",
+                                                     [] { return std::make_unique<PostgresPlace>(); }}),
                          [](const auto&) { return std::string("Postgres"); });
 
 // A verifier that crashes, hangs, spins, eats memory or floods its output rejects its own job
@@ -430,7 +480,8 @@ TEST(VerifierCaps, AVerdictCountsOnlyWhenItMatchesTheClaim) {
         r.output = output;
         return r;
     };
-    const std::string good = R"({"verdict":"accepted","mode":1,"skill":3,"milliseconds":61234,"frames":4000})";
+    const std::string good =
+        R"({"verdict":"accepted","mode":1,"skill":3,"milliseconds":61234,"frames":4000})";
     EXPECT_EQ(judgeVerifierRun(run(good + "\n"), claim), "");
     EXPECT_EQ(judgeVerifierRun(run("log line\n" + good + "\n"), claim), "");
     EXPECT_EQ(judgeVerifierRun(run(good, 1), claim), "verifier failed (status 1)");

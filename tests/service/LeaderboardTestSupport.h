@@ -48,8 +48,8 @@ inline std::string replayText(const FakeGame& game) {
     header["client"] = "desktop";
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
-    return Json::writeString(writer, header) + "\nt 0 1 100 200\nresult " + std::to_string(game.result) + "\nend " +
-           std::to_string(game.frames) + "\n";
+    return Json::writeString(writer, header) + "\nt 0 1 100 200\nresult " + std::to_string(game.result) +
+           "\nend " + std::to_string(game.frames) + "\n";
 }
 
 inline service::HttpRequest post(const std::string& target, const std::string& body = "",
@@ -77,9 +77,9 @@ inline Json::Value dataOf(const service::LeaderboardAnswer& answer) {
 
 // A ticket for the game's device, mode and skill, put into the game with its seed.
 inline bool takeTicket(service::LeaderboardRouter& router, FakeGame& game, const std::string& bearer = "") {
-    const auto answer = router.handle(post("/leaderboard/ticket", "device=" + game.device + "&mode=" +
-                                                                      std::to_string(game.mode) +
-                                                                      "&skill=" + std::to_string(game.skill),
+    const auto answer = router.handle(post("/leaderboard/ticket",
+                                           "device=" + game.device + "&mode=" + std::to_string(game.mode) +
+                                               "&skill=" + std::to_string(game.skill),
                                            bearer));
     if (answer.reply.httpStatus != 200) return false;
     game.ticket = answer.reply.data["ticket"].asString();

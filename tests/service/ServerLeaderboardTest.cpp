@@ -2,6 +2,8 @@
 // service's own verifier, and the body caps of the upload path and of every other.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -97,11 +99,20 @@ TEST_F(ServerLeaderboard, OnlyTheUploadPathTakesALargeBody) {
     const std::string large(200 * 1024, 'x');
     const Json::Value taken = data(_client->Post("/leaderboard/submit", large, "text/plain"));
     EXPECT_EQ(taken["reason"], "malformed");
-    const auto tooLarge = _client->Post("/leaderboard/submit", std::string((1 << 20) + 1, 'x'), "text/plain");
-    ASSERT_TRUE(tooLarge);
-    EXPECT_EQ(tooLarge->status, 400);
-    const auto form = _client->Post("/players", "device=" + deviceIdOf("x") + "&name=" + std::string(2000, 'a'),
-                                    "application/x-www-form-urlencoded");
+    // Refused from its head alone: the body is never waited for.
+    const int fd = servicetest::connectTo(_service->port());
+    ASSERT_GE(fd, 0);
+    const std::string head =
+        "POST /leaderboard/submit HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string((1 << 20) + 1) +
+        "\r\n\r\n";
+    ASSERT_EQ(send(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+    char answer[64] = {};
+    ASSERT_GT(recv(fd, answer, sizeof answer - 1, 0), 0);
+    close(fd);
+    EXPECT_EQ(std::string(answer).rfind("HTTP/1.1 400", 0), 0u) << answer;
+    const auto form =
+        _client->Post("/players", "device=" + deviceIdOf("x") + "&name=" + std::string(2000, 'a'),
+                      "application/x-www-form-urlencoded");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->status, 400);
 }

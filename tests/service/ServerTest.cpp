@@ -434,6 +434,8 @@ TEST_F(ServerTest, ADamagedDatabaseIsRefusedUntilRestoredAndTheServiceRunsOn) {
         std::vector<int> statuses;
         for (const std::string& target :
              {tokenTarget("phone-B", "tok"),
+              // The leaderboard's tables are the file's last pages: a cut file loses them first.
+              std::string("/leaderboard?board=0"),
               servicetest::signedTarget("/getNewQuestion", {{"level", "2"}}, 1, "checkSum"),
               dailyBonusTarget("phone-B"), dailyBonusTarget("phone-A"), tokenTarget("phone-A", "tok")}) {
             const auto answer = https->Get(target.c_str());

@@ -31,7 +31,8 @@ int answer(const std::string& verdict, const Json::Value& header, long long resu
 
 void misbehave(const std::string& how) {
     if (how == "crash") raise(SIGSEGV);
-    if (how == "hang") for (;;) pause();
+    if (how == "hang")
+        for (;;) pause();
     if (how == "spin") {
         volatile unsigned long spun = 0;
         for (;;) spun = spun + 1;
@@ -45,7 +46,8 @@ void misbehave(const std::string& how) {
             kept.push_back(block);
         }
     }
-    if (how == "chatter") for (;;) std::fputs("chatter chatter chatter chatter chatter chatter\n", stdout);
+    if (how == "chatter")
+        for (;;) std::fputs("chatter chatter chatter chatter chatter chatter\n", stdout);
     if (how == "slow") sleep(2);
 }
 
@@ -57,11 +59,16 @@ int main(int argc, char** argv) {
     bool verify = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--replay" && i + 1 < argc) replay = argv[++i];
-        else if (arg == "--max-frames" && i + 1 < argc) maxFrames = std::atoll(argv[++i]);
-        else if (arg == "--data-dir" && i + 1 < argc) ++i;
-        else if (arg == "--verify") verify = true;
-        else if (arg != "--headless") return 2;
+        if (arg == "--replay" && i + 1 < argc)
+            replay = argv[++i];
+        else if (arg == "--max-frames" && i + 1 < argc)
+            maxFrames = std::atoll(argv[++i]);
+        else if (arg == "--data-dir" && i + 1 < argc)
+            ++i;
+        else if (arg == "--verify")
+            verify = true;
+        else if (arg != "--headless")
+            return 2;
     }
     if (!verify || replay.empty()) return 2;
     std::ifstream file(replay);
