@@ -14,13 +14,13 @@ namespace web {
 namespace {
 
 // The page tells the game through ovivolley_signed_in() once the service has signed it in.
-// clang-format off: the body is JavaScript
+// clang-format off
 EM_JS(void, pageLogIn, (), {
     if (Module["player"]) Module["player"].logIn();
 });
 // clang-format on
 
-// clang-format off: the body is JavaScript
+// clang-format off
 EM_JS(void, pageShowBoards, (int board, const char* localRecords), {
     if (Module["boards"]) Module["boards"].show(board, JSON.parse(UTF8ToString(localRecords)));
 });

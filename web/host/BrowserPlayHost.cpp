@@ -17,16 +17,16 @@ namespace {
 constexpr int64_t kSeedLimit = int64_t{1} << 31;
 
 // The page's ?seed=N as it read it, or -1.
-// clang-format off: the body is JavaScript
+// clang-format off
 EM_JS(double, pageFixedSeed, (), {
     var seed = Module["fixedSeed"];
-    return typeof seed == = "number" ? seed : -1;
+    return typeof seed === "number" ? seed : -1;
 });
 // clang-format on
 
 // {"ticket","seed"} of a fresh ticket for this mode and skill, taken (the page fetches the next
 // one), or null when it has none.
-// clang-format off: the body is JavaScript
+// clang-format off
 EM_JS(char*, pageTakeTicket, (int mode, int skill), {
     var ranked = Module["ranked"];
     var ticket = ranked ? ranked.takeTicket(mode, skill) : null;
@@ -39,20 +39,20 @@ EM_JS(char*, pageTakeTicket, (int mode, int skill), {
 });
 // clang-format on
 
-// clang-format off: the body is JavaScript
+// clang-format off
 EM_JS(void, pageGameStarted, (const char* json), {
     if (Module["ranked"]) Module["ranked"].gameStarted(JSON.parse(UTF8ToString(json)));
 });
 // clang-format on
 
 // `path` is empty for an unranked game, which has nothing to send.
-// clang-format off: the body is JavaScript
+// clang-format off
 EM_JS(void, pageGameRecorded, (const char* json, const char* path), {
     if (Module["ranked"]) Module["ranked"].gameRecorded(JSON.parse(UTF8ToString(json)), UTF8ToString(path));
 });
 // clang-format on
 
-// clang-format off: the body is JavaScript
+// clang-format off
 EM_JS(char*, pagePlayerName, (), {
     var name = Module["player"] ? Module["player"].name() : "";
     var size = lengthBytesUTF8(name) + 1;

@@ -16,20 +16,20 @@ namespace {
 constexpr const char* kReplayFile = "/watched.replay";  // in memory, never in the saves
 
 // The replay's text; null when the page watches none.
-// clang-format off: the body is JavaScript
+// clang-format off
 EM_JS(char*, pageWatchedReplay, (), {
     var watch = Module["watch"];
-    if (!watch || typeof watch.replay != = "string") return 0;
+    if (!watch || typeof watch.replay !== "string") return 0;
     var size = lengthBytesUTF8(watch.replay) + 1;
     var copy = _malloc(size);
     stringToUTF8(watch.replay, copy, size);
     return copy;
 });
 // clang-format on
-// clang-format off: the body is JavaScript
+// clang-format off
 EM_JS(int, pageVerifies, (), { return Module["watch"] && Module["watch"].verify ? 1 : 0; });
 // clang-format on
-// clang-format off: the body is JavaScript
+// clang-format off
 EM_JS(void, pageWatchEnded, (const char* verdictLine), {
     if (Module["watchEnded"]) Module["watchEnded"](JSON.parse(UTF8ToString(verdictLine)));
 });
