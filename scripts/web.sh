@@ -42,7 +42,8 @@ cmake --build build/web -j "$(nproc)"
 site=build/web-root
 staging=$(mktemp -d build/web-root.XXXXXX)
 out=build/web/web
-page_scripts=(ovivolley-page.js ovivolley-tab.js ovivolley-pack.js ovivolley-saves.js)
+page_scripts=(ovivolley-page.js ovivolley-tab.js ovivolley-pack.js ovivolley-saves.js ovivolley-ranked.js
+              ovivolley-player.js ovivolley-boards.js ovivolley-watch.js)
 parts=(ovivolley.js ovivolley.wasm ovivolley.data)
 for file in index.html ovivolley-page.css "${page_scripts[@]}" "${parts[@]}"; do
   cp "$out/$file" "$staging/"

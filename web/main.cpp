@@ -8,25 +8,36 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/driver/StateDump.h"
 #include "desktop/driver/TouchMapping.h"
+#include "desktop/host/DataFiles.h"
 #include "desktop/host/DesktopHost.h"
+#include "engine/bridge/HostBridge.h"
+#include "engine/bridge/RegistryHostBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/platform/sdl/Application.h"
+#include "engine/platform/sdl/Display.h"
+#include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/resource/FileUtils.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameUtils.h"
+#include "game/host/NativeHelper.h"
+#include "web/host/BrowserAccount.h"
+#include "web/host/BrowserPlayHost.h"
 #include "web/host/BrowserSystem.h"
+#include "web/host/WatchedReplay.h"
 
 namespace {
 
 constexpr const char* kResources = "/resources";
 constexpr const char* kSaves = "/saves";  // the page keeps it in IndexedDB
+constexpr const char* kOutbox = "/saves/outbox";
 
 struct Viewport {
     int width, height;  // device pixels
@@ -43,18 +54,43 @@ EM_JS(char*, pageOrigin, (), {
     return text;
 });
 
+// A replay being watched plays in the frame it was recorded in (its pixels, then the CSS size the
+// page fitted it to), as the game's geometry follows the frame; 0 when none is watched.
+EM_JS(int, watchedFrame, (int which), {
+    var watch = Module["watch"];
+    return watch ? watch.frame[which] : 0;
+});
+EM_JS(int, watchedCss, (int which), {
+    var watch = Module["watch"];
+    return watch ? watch.css[which] : 0;
+});
+// The host's pieces the page's scripts need: the device id signs in and takes tickets.
+EM_JS(void, pageHostReady, (const char* deviceId), {
+    var device = UTF8ToString(deviceId);
+    if (Module["hostReady"]) Module["hostReady"](device);
+});
+
 double devicePixelRatio() { return pixelRatioMilli() / 1000.0; }
 
 // The device frame is the viewport in device pixels, as a phone's screen is in its pixels.
 Viewport viewport() {
+    if (watchedFrame(0) > 0) return {watchedFrame(0), watchedFrame(1)};
     const double ratio = devicePixelRatio();
     return {static_cast<int>(std::lround(viewportCss(0) * ratio)), static_cast<int>(std::lround(viewportCss(1) * ratio))};
+}
+
+Viewport windowCss() {
+    if (watchedCss(0) > 0) return {watchedCss(0), watchedCss(1)};
+    return {viewportCss(0), viewportCss(1)};
 }
 
 struct Game {
     engine::Application app;
     AppDelegate delegate{kResources};
     std::unique_ptr<desktop::DesktopHost> host;
+    std::unique_ptr<web::BrowserAccount> account;
+    std::unique_ptr<web::BrowserPlayHost> playHost;
+    std::optional<web::WatchedReplay> watched;
 };
 
 Game* g_game = nullptr;
@@ -63,8 +99,25 @@ Game* g_game = nullptr;
 // once another tab has taken over.
 EM_JS(int, pageHoldsFrames, (), { return Module["holdFrames"] && Module["holdFrames"]() ? 1 : 0; });
 
+// A verified replay runs this many logic frames per animation frame (at most), drawing none:
+// about a second of the browser's time for a five-minute game.
+constexpr int kVerifyFramesPerCall = 2000;
+
+void runVerifyingFrames() {
+    engine::SdlRenderBackend& backend = g_game->app.getDisplay()->backend();
+    backend.setDrawing(false);
+    engine::Director& director = *engine::Director::getInstance();
+    for (int i = 0; i < kVerifyFramesPerCall && !g_game->watched->ended(); ++i)
+        director.mainLoop(AppDelegate::ANIMATION_INTERVAL);
+    backend.setDrawing(true);
+}
+
 void runFrame() {
     if (pageHoldsFrames()) return;
+    if (g_game->watched && g_game->watched->verifying() && !g_game->watched->ended()) {
+        runVerifyingFrames();
+        return;
+    }
     g_game->app.runDueFrames();
 }
 
@@ -74,8 +127,9 @@ bool start() {
     const Viewport frame = viewport();
     engine::AppConfig config;
     // The window in CSS pixels, drawn at the device's: SDL makes the canvas that many device pixels.
-    config.windowWidth = viewportCss(0);
-    config.windowHeight = viewportCss(1);
+    const Viewport css = windowCss();
+    config.windowWidth = css.width;
+    config.windowHeight = css.height;
     // WebGL draws: SDL's software renderer would copy the whole canvas into it at every frame.
     config.renderer = engine::RendererChoice::GPU;
     Game* raw = game.get();
@@ -97,7 +151,23 @@ bool start() {
     desktop::DesktopHostConfig hostConfig;
     hostConfig.dataDir = kSaves;
     game->host = std::make_unique<desktop::DesktopHost>(hostConfig, std::make_unique<web::BrowserSystem>());
-    game->host->install();
+    // The desktop host's methods, but for signing in and the boards, which the page shows.
+    game->account = std::make_unique<web::BrowserAccount>(
+        desktop::joinPath(kSaves, desktop::DesktopHost::kLeaderboardFile));
+    std::unique_ptr<engine::RegistryHostBackend> backend = game->host->createBackend();
+    game->account->replaceIn(*backend);
+    engine::HostBridge::shared().setBackend(std::move(backend));
+    // Asked once now: the recorder writes the id the game holds into each replay, which a
+    // ticket must match.
+    NativeHelper::getDeviceID();
+    game->watched = web::WatchedReplay::fromPage(kResources);
+    if (game->watched) {
+        game->watched->start(game->delegate);  // a refused one is the page's to tell
+    } else {
+        game->playHost = std::make_unique<web::BrowserPlayHost>(kOutbox, web::BrowserPlayHost::pageSeed());
+        replay::setPlayHost(game->playHost.get());
+    }
+    pageHostReady(game->host->deviceId().c_str());
 
     game->delegate.initGLContextAttrs();
     game->delegate.setLaunchFrameSize({static_cast<float>(frame.width), static_cast<float>(frame.height)});

@@ -28,9 +28,11 @@ export function findChromium() {
 }
 
 // The service on a free loopback port; resolves with its address once it listens.
-export function startService(binary, webRoot, dataDir) {
+// `verifier`, when given, is the game program its verifiers replay submissions with.
+export function startService(binary, webRoot, dataDir, verifier) {
+  const extra = verifier ? ["--verifier", verifier] : [];
   const child = spawn(binary, ["--plain-http", "--bind", "127.0.0.1", "--port", "0", "--web-root", webRoot,
-                               "--db", join(dataDir, "service.db"), "--log-level", "info"],
+                               "--db", join(dataDir, "service.db"), "--log-level", "info", ...extra],
                       { stdio: ["ignore", "ignore", "pipe"] });
   return new Promise((resolve, reject) => {
     let seen = "";

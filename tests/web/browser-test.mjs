@@ -1,16 +1,18 @@
 // The browser edition end to end: the web service serves the page from a build's web root, a
 // headless Chromium plays it at phone viewports with touch, and the game's own state dump
 // (the driver's JSON, exported to the page) says what happened. Then what the page guards
-// (page-guards.mjs): a damaged resource pack, and two tabs of one device. Screenshots of every
-// step go to the artefact folder.
+// (page-guards.mjs): a damaged resource pack, and two tabs of one device; and ranked play
+// (ranked-play.mjs), whose replays the native game PATH verifies. Screenshots of every step go
+// to the artefact folder.
 //
-// Usage: node browser-test.mjs --service PATH --web-root DIR --out DIR [--chromium PATH]
+// Usage: node browser-test.mjs --service PATH --web-root DIR --ovivolley PATH --out DIR [--chromium PATH]
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, gridEggs, launchBrowser, option, same, showing,
          startService } from "./browser-support.mjs";
 import { damagedPackThenTwoTabs } from "./page-guards.mjs";
+import { nativeReplayInTheBrowser, rankedGameInTheBrowser } from "./ranked-play.mjs";
 
 const VIEWPORTS = [
   { width: 360, height: 640, deviceScaleFactor: 2 },
@@ -105,10 +107,11 @@ async function playThrough(context, url, viewport, shots, reloadAtCredit) {
 async function main() {
   const service = option("--service");
   const webRoot = option("--web-root");
+  const ovivolley = option("--ovivolley");
   const out = option("--out");
   mkdirSync(out, { recursive: true });
   const work = mkdtempSync(join(tmpdir(), "ovivolley-browser-"));
-  const { child, url } = await startService(service, webRoot, work);
+  const { child, url } = await startService(service, webRoot, work, ovivolley);
   let browser;
   const failures = [];
   try {
@@ -122,7 +125,12 @@ async function main() {
       name: "page-guards",
       run: (context, shots) => damagedPackThenTwoTabs(context, url + "/", webRoot, (c, problems) => openPage(c, VIEWPORTS[0], problems), shots),
     });
-    for (const { name, run } of runs) {
+    const ranked = { ovivolley, work, name: "Web Player" };
+    const phone = (c, problems) => openPage(c, VIEWPORTS[1], problems);
+    runs.push({ name: "ranked", run: (context, shots) => rankedGameInTheBrowser(context, url, phone, shots, ranked) });
+    runs.push({ name: "native-replay", run: (context, shots) => nativeReplayInTheBrowser(context, url, phone, shots, ranked) });
+    const only = option("--only", "");
+    for (const { name, run } of runs.filter((r) => !only || only.split(",").includes(r.name))) {
       const shots = join(out, name);
       mkdirSync(shots, { recursive: true });
       const context = await browser.createBrowserContext();
@@ -144,7 +152,7 @@ async function main() {
     console.error(failures.join("\n"));
     process.exit(1);
   }
-  console.log(`browser edition: every step passed at ${VIEWPORTS.map((v) => `${v.width}x${v.height}`).join(" and ")}, and the page's guards`);
+  console.log(`browser edition: every step passed at ${VIEWPORTS.map((v) => `${v.width}x${v.height}`).join(" and ")}, the page's guards and ranked play`);
 }
 
 main().catch((error) => {

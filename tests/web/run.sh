@@ -18,7 +18,12 @@ if [ ! -f "$packages/.complete" ]; then
 fi
 script=$here/browser-test.mjs
 case ${1:-} in *.mjs) script=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); shift ;; esac
-# Node finds the packages beside the script it runs, and the script the support module.
-cp "$here"/*.mjs "$packages/"
-[ "$(dirname "$script")" = "$here" ] || cp "$script" "$packages/"
-exec node "$packages/$(basename "$script")" "$@"
+# Node finds the packages beside the script it runs, and the script the support modules. The
+# scripts go to a folder of this run's own: the packages are shared by every checkout on the
+# machine, and two runs at once must not run each other's scripts.
+scripts=$(mktemp -d "${TMPDIR:-/tmp}/ovivolley-browser-scripts.XXXXXX")
+trap 'rm -rf "$scripts"' EXIT
+ln -s "$packages/node_modules" "$scripts/node_modules"
+cp "$here"/*.mjs "$scripts/"
+[ "$(dirname "$script")" = "$here" ] || cp "$script" "$scripts/"
+node "$scripts/$(basename "$script")" "$@"

@@ -1,7 +1,9 @@
 // The page around the browser edition: checks what the browser can do, makes sure it is the one
 // tab playing (ovivolley-tab.js), downloads and checks the game's parts with their progress
 // shown (ovivolley-pack.js), keeps the saves' folder in IndexedDB (ovivolley-saves.js), then
-// starts ovivolley.js.
+// starts ovivolley.js, with ranked play (ovivolley-ranked.js), Log In (ovivolley-player.js) and
+// the leaderboards (ovivolley-boards.js) beside it. `?seed=N` plays every game on seed N,
+// unranked; `?replay=/replays/ID` watches that game (ovivolley-watch.js) instead.
 (function () {
   "use strict";
 
@@ -77,6 +79,27 @@
     return;
   }
 
+  // `?seed=N`: a whole number below 2^31, as the game's seeds are.
+  function fixedSeed(search) {
+    var text = new URLSearchParams(search).get("seed");
+    if (text === null) return null;
+    if (!/^\d{1,10}$/.test(text) || Number(text) >= 2147483648) return NaN;
+    return Number(text);
+  }
+
+  var seed = fixedSeed(location.search);
+  if (Number.isNaN(seed)) {
+    showPanel("The address asks for a seed the game cannot play (?seed= takes a whole number from 0 to 2147483647).",
+              "Play without it", function () { location.href = location.pathname; });
+    return;
+  }
+  var watching = window.OvivolleyWatch.requested(location.search);
+  if (watching instanceof window.OvivolleyWatch.WatchError) {
+    showPanel(watching.message, "Play a game", function () { location.href = location.pathname; });
+    return;
+  }
+  var watched = null;  // the replay being watched, once downloaded and checked
+
   var game = { running: false, stopped: false };
   var awaitingHandOver = false;  // "Play here" was pressed and the other tab has not let go yet
   var saves;
@@ -137,7 +160,27 @@
     }).then(function (failure) {
       if (game.stopped) return;
       if (failure) packFailed(failure.part, failure.message, function () { download(true); });
+      else if (watching && !watched) loadWatched();
       else startGame();
+    });
+  }
+
+  // The game to watch, downloaded after the game's parts (which a failed replay does not waste:
+  // "Play a game" starts from them).
+  function loadWatched() {
+    showLoading("Downloading the game to watch…");
+    window.OvivolleyWatch.load(watching).then(function (replay) {
+      if (game.stopped) return;
+      watched = replay;
+      startGame();
+    }, function (error) {
+      if (game.stopped) return;
+      var message = error instanceof window.OvivolleyWatch.WatchError ? error.message : "The game to watch cannot be read: " + error;
+      showPanel(message, "Play a game", function () {
+        watching = null;
+        history.replaceState(null, "", location.pathname);
+        startGame();
+      });
     });
   }
 
@@ -156,7 +199,23 @@
       });
     };
     window.Module = makeModule();
+    if (watched) {
+      var fitted = window.OvivolleyWatch.fit(watched.header.screen, window.innerWidth, window.innerHeight);
+      window.Module.watch = { frame: fitted.frame, css: fitted.css, replay: watched.text,
+                              verify: new URLSearchParams(location.search).has("verify") };
+      canvas.classList.add("watching");
+      canvas.style.width = fitted.css[0] + "px";
+      canvas.style.height = fitted.css[1] + "px";
+    }
     document.body.appendChild(script);
+  }
+
+  function watchedSays(verdict) {
+    if (verdict.verdict === "accepted") {
+      var result = "score" in verdict ? verdict.score + " points" : window.OvivolleyBoards.formatScore(1, verdict.milliseconds);
+      return "End of the replay: " + result + " in " + verdict.frames + " frames, as the game claims.";
+    }
+    return "This replay does not play here as it claims (" + verdict.verdict + (verdict.detail ? ": " + verdict.detail : "") + ").";
   }
 
   function makeModule() {
@@ -186,10 +245,37 @@
       setStatus: function () {},
       // The game asks before each frame.
       holdFrames: function () { return game.stopped || saves.holdsFrames(); },
+      fixedSeed: seed,
       preRun: [function () {
-        saves = window.OvivolleySaves.create(Module, savesFailed, function () { notice.hidden = true; });
-        saves.mount();
-        if (game.stopped) saves.close();  // handed over while the script came in
+        if (Module.watch) {
+          // A game watched is nobody's progress: its folder stays in memory, and the player's
+          // own saves are left as they are.
+          Module.FS.mkdir("/saves");
+          saves = { holdsFrames: function () { return false; }, close: function () { return Promise.resolve(); } };
+        } else {
+          saves = window.OvivolleySaves.create(Module, savesFailed, function () { notice.hidden = true; });
+          saves.mount();
+          if (game.stopped) saves.close();  // handed over while the script came in
+        }
+        var device = null;
+        Module.player = window.OvivolleyPlayer.create(Module, function () {
+          if (Module.ranked) Module.ranked.renewTickets();
+        });
+        // A game watched takes no ticket and sends nothing.
+        if (!Module.watch) Module.ranked = window.OvivolleyRanked.create(Module, { outbox: "/saves/outbox", token: Module.player.token });
+        Module.boards = window.OvivolleyBoards.create(function () { return device; });
+        // The verifier's verdict line: whether the game watched came out as its file claims.
+        Module.watchEnded = function (verdict) {
+          window.ovivolleyWatched = verdict;
+          notice.classList.add("info");
+          notice.textContent = watchedSays(verdict);
+          notice.hidden = false;
+        };
+        Module.hostReady = function (deviceId) {
+          device = deviceId;
+          Module.player.start(deviceId);
+          if (Module.ranked) Module.ranked.start(deviceId);
+        };
       }],
       onRuntimeInitialized: function () {
         loading.hidden = true;
@@ -207,6 +293,11 @@
     return Module;
   }
 
+  // Watching touches no saves: it needs no turn with the tab playing.
+  if (watching) {
+    download(false);
+    return;
+  }
   var takeOverAtStart = sessionStorage.getItem(TAKE_OVER_AT_START) === "1";
   sessionStorage.removeItem(TAKE_OVER_AT_START);
   tab.claim(function () {
