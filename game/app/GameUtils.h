@@ -56,6 +56,9 @@ bool checkIsIndexInList(int value, const std::vector<int>& list);
 int getRandomNumber(int min, int max);
 // A number in [min, max).
 float fgRangeRand(float min, float max);
+// A number in [min, max) for what the menus shuffle (promoted apps, puzzle letters), from a stream
+// of its own: only the rules draw from lrand48, so a game replays whatever the menus did.
+int getRandomNumberOutsidePlay(int min, int max);
 
 // Letters
 std::string removeVietNameseSign(const std::string& text);

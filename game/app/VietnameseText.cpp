@@ -67,11 +67,11 @@ std::vector<char> generateRandomNoSignVNChar(const std::string& word) {
     std::vector<char> work;
     for (size_t i = 0; i < plain.size() && work.size() < kPuzzleLetters; ++i)
         work.push_back(upperAscii(plain[i]));
-    while (work.size() < kPuzzleLetters) work.push_back(kFillAlphabet[getRandomNumber(0, kFillAlphabetSize)]);
+    while (work.size() < kPuzzleLetters) work.push_back(kFillAlphabet[getRandomNumberOutsidePlay(0, kFillAlphabetSize)]);
 
     std::vector<char> shuffled;
     while (!work.empty()) {
-        size_t pick = static_cast<size_t>(getRandomNumber(0, static_cast<int>(work.size())));
+        size_t pick = static_cast<size_t>(getRandomNumberOutsidePlay(0, static_cast<int>(work.size())));
         shuffled.push_back(work[pick]);
         work.erase(work.begin() + static_cast<std::ptrdiff_t>(pick));
     }

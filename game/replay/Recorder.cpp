@@ -196,13 +196,29 @@ void Recorder::finishGame(const engine::Node* playLayer, int64_t claimed) {
     recorded.ticket = game.header.ticket;
     if (PlayHost* host = playHost()) host->onGameRecorded(recorded);
     if (_sink) _sink(recorded);
+    runWorkHeldForTheGame();
 }
 
 void Recorder::forgetGame(const engine::Node* playLayer) {
     if (!_game || _game->layer != playLayer) return;
     _game.reset();
+    runWorkHeldForTheGame();
     if (isPlayingBack())
         endPlayback({"unfinished", "the game was left before its result", false, 0, 0});
+}
+
+void Recorder::runOutsideGame(std::function<void()> work) {
+    if (_game && !isPlayingBack()) {
+        _heldForTheGame.push_back(std::move(work));
+        return;
+    }
+    work();
+}
+
+void Recorder::runWorkHeldForTheGame() {
+    std::vector<std::function<void()>> held;
+    held.swap(_heldForTheGame);
+    for (auto& work : held) work();
 }
 
 bool Recorder::filterTouch(engine::Director::TouchInput& touch) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/RefPtr.h"
 #include "engine/director/Director.h"
@@ -63,6 +64,10 @@ public:
     bool takeHostEvent(int id, const char* payload);
     void onBackgroundChanged(bool background);
 
+    // Work that changes what a game plays on but comes from outside it (a gem credit the service
+    // answers with) waits while a live game is recorded, and runs once it ends; at once otherwise.
+    void runOutsideGame(std::function<void()> work);
+
     // Why the last finished game was not ranked ("offline", "fixed seed"), empty when it was or
     // when no game has finished.
     const std::string& lastUnranked() const { return _lastUnranked; }
@@ -104,10 +109,12 @@ private:
     int64_t frameNow() const;
     GameSeed chooseSeed(int mode, int skill);
     void applyStartState(int mode);
+    void runWorkHeldForTheGame();
 
     std::optional<Game> _game;
     std::optional<Playback> _playback;
     std::function<void(const RecordedGame&)> _sink;
+    std::vector<std::function<void()>> _heldForTheGame;
     std::string _lastUnranked;
     int _screenWidth = 0, _screenHeight = 0;
     std::string _resourceRoot;

@@ -84,6 +84,7 @@ public:
 
     virtual void onSuccessGetNewQuestionInfo(const std::string& /*data*/) {}
     virtual void onSuccessGetDailyBonus(const std::string& data);
+    void creditDailyBonus(int reward, const std::string& message);
     virtual void onSuccessUpdateRemoteToken();
     virtual void onSuccessAuthenticatePlayer() {}
     virtual void onVideoTimeOutCounter();

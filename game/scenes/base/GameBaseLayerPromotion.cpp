@@ -70,7 +70,7 @@ void GameBaseLayer::createPromotionAppGUI(float posY) {
     }
     std::vector<std::shared_ptr<AppInfo>> remaining = listAppInfos;
     while (!remaining.empty()) {
-        const int k = GameUtils::getRandomNumber(0, static_cast<int>(remaining.size()));
+        const int k = GameUtils::getRandomNumberOutsidePlay(0, static_cast<int>(remaining.size()));
         _listPromotionApps.push_back(remaining[static_cast<size_t>(k)]);
         remaining.erase(remaining.begin() + k);
     }

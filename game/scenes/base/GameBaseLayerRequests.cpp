@@ -5,6 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefPtr.h"
 #include "engine/network/HttpClient.h"
 #include "game/app/GameUtils.h"
 #include "game/app/GlobalConstant.h"
@@ -15,6 +16,7 @@
 #include "game/online/JsonRead.h"
 #include "game/online/ResponseData.h"
 #include "game/online/ServiceQueries.h"
+#include "game/replay/Recorder.h"
 #include "game/scenes/base/GameBaseLayer.h"
 
 namespace {
@@ -198,6 +200,15 @@ void GameBaseLayer::onSuccessGetDailyBonus(const std::string& data) {
     if (data.empty() || !CJsonSerializer::Parse(data, root)) return;
     const int reward = JsonRead::asInt(root, "reward");
     const std::string message = JsonRead::asString(root, "message");
+    // Gems change what a game can buy: a credit that lands during play waits for the game's end,
+    // which its replay also reaches without it. Unanswered until then, the claim is asked again
+    // (and granted once) if the program stops first.
+    engine::RefPtr<GameBaseLayer> self(this);
+    replay::Recorder::shared().runOutsideGame(
+        [self, reward, message] { self->creditDailyBonus(reward, message); });
+}
+
+void GameBaseLayer::creditDailyBonus(int reward, const std::string& message) {
     if (reward > 0) GameUtils::creditGems(reward);
     DailyBonusClaim::answered(DailyBonusClaim::sharedStore());  // after the credit is saved
     if (reward <= 0) return;
