@@ -41,6 +41,9 @@ void CommonFunction::SetEventReceiveState(bool pending) {
     std::vector<PendingEvent> queued;
     queued.swap(_listPendingEvents);
     for (size_t i = 0; i < queued.size(); ++i) {
+        // An event held since before a game began reaches it like any other: through the recorder.
+        const char* payload = queued[i].payload ? queued[i].payload->c_str() : nullptr;
+        if (replay::Recorder::shared().takeHostEvent(queued[i].id, payload)) continue;
         dispatch(queued[i].id, queued[i].payload);
         if (_isPending) {
             // A handler switched back to queueing: the rest waits for the next scene, in order.

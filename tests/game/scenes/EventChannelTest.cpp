@@ -13,6 +13,7 @@
 #include "game/online/GameSettings.h"
 #include "game/popups/LoadingIndicatorLayer.h"
 #include "game/popups/MessageBoxLayer.h"
+#include "game/replay/Recorder.h"
 #include "game/scenes/base/CommonFunction.h"
 #include "game/scenes/base/GameBaseLayer.h"
 
@@ -89,6 +90,25 @@ TEST_F(EventChannel, AnEventDuringATransitionReachesTheNextSceneAndLiveLayersBut
     // "game" was replaced and destroyed; "menu" lives below and still hears host events.
     std::sort(heard.begin(), heard.end());
     EXPECT_EQ(heard, (std::vector<std::string>{"menu:1:late", "result:1:late"}));
+}
+
+// An event held from before a game began reaches it through the recorder, one frame after the
+// scene opens the channel, so the game's replay gets it at the same frame.
+TEST_F(EventChannel, AnEventHeldFromBeforeAGameIsRecordedInIt) {
+    CommonFunction::SendBroadCastGameEvent(1, "before");
+    RecordingLayer* play = RecordingLayer::create("play");
+    replay::Recorder& recorder = replay::Recorder::shared();
+    std::string recorded;
+    recorder.setRecordSink([&recorded](const replay::RecordedGame& game) { recorded = game.replay; });
+    recorder.beginGame(play, 0, 1);
+    director().runWithScene(sceneWith(play));
+    runFrames(1);
+    EXPECT_TRUE(heard.empty()) << "not at the opening: at the next frame";
+    runFrames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"play:1:before"}));
+    recorder.finishGame(play, 0);
+    recorder.setRecordSink(nullptr);
+    EXPECT_NE(recorded.find("e1 \"before\""), std::string::npos) << recorded;
 }
 
 TEST_F(EventChannel, AuthenticationIsRecordedOnAnyLayerAndUnknownIdsAreIgnored) {
