@@ -37,6 +37,7 @@ std::unique_ptr<Host> installDesktopHost(const driver::LaunchPlan& plan) {
     desktop::DesktopHostConfig config;
     config.dataDir = plan.dirs.dataDir;
     config.configDir = std::filesystem::path(plan.dirs.configFile).parent_path().string();
+    config.playerName = plan.options.playerName;
     std::unique_ptr<desktop::DesktopSystem> system;
     if (plan.options.headless) {
         system = std::make_unique<HeadlessDesktop>();

@@ -9,6 +9,7 @@
 
 #include "desktop/driver/SceneStarters.h"
 #include "desktop/driver/ServiceUrl.h"
+#include "desktop/host/PlayerName.h"
 #include "engine/core/Log.h"
 
 #ifndef OVIVOLLEY_VERSION
@@ -165,6 +166,12 @@ const std::vector<OptionRule>& optionTable() {
              o.skipGuide = true;
              return std::string();
          }},
+        {"--player-name", true,
+         [](Options& o, const std::string& v) {
+             o.playerName = desktop::player_name::trimmed(v);
+             const std::string problem = desktop::player_name::problemWith(v);
+             return problem.empty() ? std::string() : "--player-name '" + v + "': " + problem;
+         }},
     };
     return table;
 }
@@ -319,6 +326,7 @@ std::string usageText() {
            "  --fullscreen          start in fullscreen (F11 or Alt+Enter switches back); with no\n"
            "                        window manager running it stays a window\n"
            "  --skip-guide          count the first-game guides as seen, so play starts at once\n"
+           "  --player-name NAME    sign in on the web service as NAME, without asking\n"
            "  --replay FILE         play a recorded game (a replay file) in the window, to watch it\n"
            "  --verify              with --headless --replay: replay it as fast as possible and print\n"
            "                        one JSON line with the verdict (exit 0 only when it reproduces\n"

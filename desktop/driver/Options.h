@@ -27,6 +27,7 @@ struct Options {
     std::string logLevel = "warn";  // error, warn, info or debug: what reaches standard error
     bool fullscreen = false;        // start in fullscreen (F11 and Alt+Enter toggle it)
     bool skipGuide = false;         // the first-game guides count as seen (scripted runs)
+    std::string playerName;         // sign in on the service as this name (scripted runs)
     std::string replayFile;         // play this recorded game (watch it, or --verify it)
     bool verify = false;            // with --headless --replay: judge the replay, one JSON line
     std::string recordFile;         // write the replay of each game played here (the last one stays)

@@ -1,5 +1,6 @@
 #include "desktop/host/DataFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,21 @@ std::optional<std::string> readTextFile(const std::string& path) {
 
 bool writeTextFile(const std::string& path, const std::string& text) {
     return engine::FileUtils::shared().writeFileAtomically(path, text);
+}
+
+// The atomic write keeps the mode of the file it replaces, so the file is made 0600 (empty)
+// first; a link or anything but a plain file there is refused rather than followed.
+bool writePrivateTextFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat status {};
+    const bool plain = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const bool private_ = plain && ::fchmod(fd, 0600) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!private_) {
+        engine::log("desktop host: cannot keep '%s' private", path.c_str());
+        return false;
+    }
+    return writeTextFile(path, text);
 }
 
 std::string randomHex(size_t bytes) {

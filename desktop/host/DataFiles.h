@@ -20,6 +20,9 @@ std::string othersCanWriteWarning(const std::string& path);
 constexpr size_t kMaxDataFileBytes = size_t{1} << 20;
 std::optional<std::string> readTextFile(const std::string& path);
 bool writeTextFile(const std::string& path, const std::string& text);
+// The same for a secret: the file is readable by its owner only (0600), from before its first
+// byte is written.
+bool writePrivateTextFile(const std::string& path, const std::string& text);
 
 // Hexadecimal text of `bytes` bytes from the system's random source.
 std::string randomHex(size_t bytes);

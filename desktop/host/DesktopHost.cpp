@@ -1,5 +1,7 @@
 #include "desktop/host/DesktopHost.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <vector>
 
@@ -9,19 +11,28 @@
 #include "desktop/host/ImageDownloads.h"
 #include "desktop/host/LeaderboardOverlay.h"
 #include "desktop/host/Overlay.h"
+#include "desktop/host/PlayerSignIn.h"
+#include "desktop/host/RankedPlay.h"
 #include "desktop/host/RemoteConfig.h"
 #include "desktop/host/SavedBalance.h"
+#include "desktop/host/ServiceCalls.h"
+#include "desktop/host/SignInDialog.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/bridge/RegistryHostBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrintableText.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/resource/FileUtils.h"
 #include "engine/resource/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameManager.h"
+#include "game/app/GameUtils.h"
 #include "game/host/NativeCall.h"
 #include "game/host/NativeHelper.h"
 #include "game/protection/SaveData.h"
+#include "game/replay/PlayHost.h"
 #include "game/scenes/base/GameEventId.h"
 
 namespace desktop {
@@ -57,9 +68,22 @@ bool isToken(const std::string& text) {
     return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+constexpr float kTicketCheckSeconds = 30;
+constexpr const char* kTicketCheckKey = "desktop-host-tickets";
+constexpr const char* kOfflineNote = "Offline: the records of this device";
+constexpr const char* kLoadingNote = "Asking for the global boards...";
+
 }  // namespace
 
-DesktopHost::DesktopHost(DesktopHostConfig config, std::unique_ptr<DesktopSystem> system)
+DesktopHost::DesktopHost(DesktopHostConfig config, std::unique_ptr<DesktopSystem> system,
+                         std::unique_ptr<ServiceCalls> service)
     : _config(withDataDir(std::move(config))),
       _system(std::move(system)),
       _deviceId(keptDeviceId(dataPath(kDeviceIdFile))),
@@ -68,12 +92,19 @@ DesktopHost::DesktopHost(DesktopHostConfig config, std::unique_ptr<DesktopSystem
       _analytics(dataPath(kAnalyticsFile)),
       _profile(dataPath(kProfileFile)),
       _rewardedVideo(_config.rewardedVideo, _config.rewardAmount, _config.sponsorCardSeconds),
-      _sharing(*_system, GameManager::STR_SHARE_FACEBOOK_LINK) {
+      _sharing(*_system, GameManager::STR_SHARE_FACEBOOK_LINK),
+      _service(service ? std::move(service) : makeHttpServiceCalls(GameUtils::getApiBaseUrl)),
+      _account(dataPath(kPlayerFile)),
+      _signIn(std::make_unique<PlayerSignIn>(*_service, _account, _deviceId)) {
     // Records and settings are saves too: a failed write of them is told like a failed save.
-    engine::SettingsStore::shared().setFlushObserver([this](bool written) { _saveFailureNotice.report(written); });
+    engine::SettingsStore::shared().setFlushObserver(
+        [this](bool written) { _saveFailureNotice.report(written); });
 }
 
 DesktopHost::~DesktopHost() {
+    *_alive = false;
+    if (_ranked && replay::playHost() == _ranked.get()) replay::setPlayHost(nullptr);
+    if (_ranked) engine::Director::getInstance()->getScheduler()->unschedule(kTicketCheckKey, this);
     engine::SettingsStore::shared().setFlushObserver(nullptr);
     engine::HostBridge& bridge = engine::HostBridge::shared();
     if (_installed && bridge.getBackend() == _installed) bridge.setBackend(nullptr);
@@ -152,6 +183,41 @@ std::string DesktopHost::deviceDescription() const {
 void DesktopHost::sendStartupInfo() {
     NativeCall::UpdateDeviceInfo(deviceDescription().c_str());
     raiseHostEvent({RECEIVED_REMOTE_TOKEN, pushToken()});
+    startRankedPlay();
+}
+
+void DesktopHost::startRankedPlay() {
+    if (!_service->available() || _ranked) return;
+    _ranked = std::make_unique<RankedPlay>(
+        *_service, _deviceId, dataPath(kOutboxDirectory), [this] { return _account.token(); },
+        [this] { return _account.name(); });
+    replay::setPlayHost(_ranked.get());
+    engine::Director::getInstance()->getScheduler()->schedule([this](float) { _ranked->renewStale(); }, this,
+                                                              kTicketCheckSeconds, false, kTicketCheckKey);
+    const std::string& name = _config.playerName;
+    if (name.empty() || (_account.signedIn() && sameName(name, _account.name()))) {
+        if (!name.empty()) postHostEvent(SUCCESS_AUTHENTICATE_PLAYER);
+        _ranked->start();
+        return;
+    }
+    // Tickets bind the player who asks: they wait for the sign-in.
+    _ranked->sendOutbox();
+    signInAs(name);
+}
+
+void DesktopHost::signInAs(const std::string& name) {
+    std::weak_ptr<bool> alive = _alive;
+    _signIn->signIn(name, [this, alive, name](PlayerSignIn::Outcome outcome, const std::string& message) {
+        if (alive.expired()) return;
+        if (outcome == PlayerSignIn::Outcome::SIGNED_IN) {
+            engine::logAt(engine::LogLevel::INFO, "desktop host: signed in as '%s'", _account.name().c_str());
+            postHostEvent(SUCCESS_AUTHENTICATE_PLAYER);
+        } else {
+            engine::log("desktop host: cannot sign in as '%s': %s", engine::printable(name).c_str(),
+                        message.c_str());
+        }
+        if (_ranked) _ranked->start();
+    });
 }
 
 void DesktopHost::answerGameData(const std::string& key) {
@@ -194,16 +260,105 @@ void DesktopHost::showLeaderboard(int board) {
         engine::log("desktop host: there is no leaderboard %d", board);
         return;
     }
+    // Both boards show whichever the game asked for.
+    const bool online = _service->available();
+    showBoards(
+        localBoards(_leaderboard, LeaderboardOverlay::kShownEntries, online ? kLoadingNote : kOfflineNote));
+    if (online) showGlobalBoards();
+}
+
+void DesktopHost::showBoards(const BoardsView& view) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene) return;
     // A second request replaces the overlay rather than stacking another.
     if (engine::Node* shown = scene->getChildByName(LeaderboardOverlay::kName)) shown->removeFromParent();
-    if (LeaderboardOverlay* overlay = LeaderboardOverlay::create(_leaderboard, board))
+    if (LeaderboardOverlay* overlay = LeaderboardOverlay::create(view))
         overlay::addToRunningScene(overlay, overlay::kModalZOrder);
 }
 
+// The device's records stay up until both boards have come; a player who closed them meanwhile
+// does not get them back.
+void DesktopHost::showGlobalBoards() {
+    struct Asked {
+        BoardsView view;
+        int answered = 0;
+        bool failed = false;
+    };
+    auto asked = std::make_shared<Asked>();
+    asked->view.rowsPerBoard = LeaderboardOverlay::kShownGlobalEntries;
+    asked->view.boards.resize(2);
+    const uint64_t request = ++_boardsAsked;
+    std::weak_ptr<bool> alive = _alive;
+    for (int board : {0, 1}) {
+        ServiceRequest call;
+        call.path = "/leaderboard";
+        call.fields = {{"board", std::to_string(board)},
+                       {"limit", std::to_string(LeaderboardOverlay::kShownGlobalEntries)},
+                       {"device", _deviceId}};
+        _service->send(call, [this, alive, asked, board, request](const ServiceAnswer& answer) {
+            if (alive.expired() || request != _boardsAsked) return;
+            const bool read = answer.succeeded() &&
+                              readGlobalBoard(board, answer.data, LeaderboardOverlay::kShownGlobalEntries,
+                                              asked->view.boards[static_cast<size_t>(board)]);
+            asked->failed = asked->failed || !read;
+            if (++asked->answered < 2) return;
+            engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            if (!scene || !scene->getChildByName(LeaderboardOverlay::kName)) return;
+            if (asked->failed) {
+                engine::logAt(engine::LogLevel::INFO, "desktop host: no global boards (HTTP %ld)",
+                              answer.httpStatus);
+                showBoards(localBoards(_leaderboard, LeaderboardOverlay::kShownEntries, kOfflineNote));
+            } else {
+                showBoards(asked->view);
+            }
+        });
+    }
+}
+
+// Without a service there is nobody to sign in to: the local profile stands in, as it always did.
 void DesktopHost::signIn() {
-    if (_profile.signIn()) postHostEvent(SUCCESS_AUTHENTICATE_PLAYER);
+    if (!_service->available()) {
+        if (_profile.signIn()) postHostEvent(SUCCESS_AUTHENTICATE_PLAYER);
+        return;
+    }
+    if (_account.signedIn()) {
+        postHostEvent(SUCCESS_AUTHENTICATE_PLAYER);
+        return;
+    }
+    askForName();
+}
+
+void DesktopHost::askForName() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildByName(SignInDialog::kName)) return;  // nowhere to ask, or asking already
+    std::weak_ptr<bool> alive = _alive;
+    SignInDialog* dialog = SignInDialog::create(
+        [this, alive](const std::string& name) {
+            if (!alive.expired()) answerName(name);
+        },
+        {});
+    if (dialog) overlay::addToRunningScene(dialog, overlay::kModalZOrder);
+}
+
+// A name the service does not take is told in the dialog, which stays for another try.
+void DesktopHost::answerName(const std::string& name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::RefPtr<SignInDialog> dialog =
+        scene ? dynamic_cast<SignInDialog*>(scene->getChildByName(SignInDialog::kName)) : nullptr;
+    if (!dialog || _signIn->busy()) return;
+    dialog->tell("Signing in...");
+    std::weak_ptr<bool> alive = _alive;
+    _signIn->signIn(name, [this, alive, dialog](PlayerSignIn::Outcome outcome, const std::string& message) {
+        if (alive.expired()) return;
+        if (outcome != PlayerSignIn::Outcome::SIGNED_IN) {
+            dialog->tell(message);
+            return;
+        }
+        if (dialog->getParent()) dialog->close();
+        engine::logAt(engine::LogLevel::INFO, "desktop host: signed in as '%s'", _account.name().c_str());
+        postHostEvent(SUCCESS_AUTHENTICATE_PLAYER);
+        if (_ranked) _ranked->renewTickets();
+    });
 }
 
 void DesktopHost::keepRegisteredToken() {

@@ -15,10 +15,11 @@ struct DesktopHostConfig {
     std::string dataDir;    // save store, leaderboard, analytics log, identity files
     std::string configDir;  // an optional remote-config.json overriding the bundled one
     RewardedVideoMode rewardedVideo = RewardedVideoMode::SIMULATE;
-    int rewardAmount = 5;                          // gems a simulated video grants; at least 1
-    float sponsorCardSeconds = 3.0f;               // how long the simulated video's card stays up
-    std::string appVersion = defaultAppVersion();  // the CMake project version, e.g. "0.1.0"
+    int rewardAmount = 5;                              // gems a simulated video grants; at least 1
+    float sponsorCardSeconds = 3.0f;                   // how long the simulated video's card stays up
+    std::string appVersion = defaultAppVersion();      // the CMake project version, e.g. "0.1.0"
     std::string buildVersion = defaultBuildVersion();  // from it: major·10000 + minor·100 + patch
+    std::string playerName;  // signs in on the service as this name at start, without asking
 
     static std::string defaultAppVersion();
     static std::string defaultBuildVersion();

@@ -1,10 +1,7 @@
 #include "desktop/host/LeaderboardOverlay.h"
 
 #include <algorithm>
-#include <ctime>
 
-#include "desktop/host/Leaderboard.h"
-#include "desktop/host/LeaderboardText.h"
 #include "desktop/host/Overlay.h"
 #include "engine/label/Label.h"
 #include "game/app/PanelArt.h"
@@ -13,12 +10,12 @@
 namespace desktop {
 namespace {
 
-constexpr int kBoards[] = {0, 1};  // Classic, then Time Trial
 constexpr float kPanelWidth = 300;
 constexpr float kTitleSize = 22, kHeadingSize = 18, kBestSize = 15, kRowSize = 14;
 constexpr float kBand = 48;  // the panel picture's title band, which the stretch keeps
 constexpr float kSide = 28;  // text keeps this far from the panel's left and right edges
-constexpr float kHeadingHeight = 24, kBestHeight = 20, kRowHeight = 18, kGap = 10, kHintHeight = 20;
+constexpr float kHeadingHeight = 24, kBestHeight = 20, kRowHeight = 18, kGap = 10, kHintHeight = 20,
+                kNoteHeight = 18;
 constexpr float kScreenMargin = 10;
 // The result scenes' colours: the button titles, the record line and the counter rows.
 const engine::Color3B kHeadingColour{163, 50, 22};
@@ -27,17 +24,10 @@ const engine::Color3B kRowColour{0, 153, 51};
 const engine::Color3B kHintColour{120, 90, 60};
 const engine::Color4B kPlainPanel{70, 50, 35, 240};  // when the panel picture is missing
 
-constexpr float boardHeight() {
-    return kHeadingHeight + kBestHeight + kRowHeight * LeaderboardOverlay::kShownEntries;
-}
+const engine::Color3B kNoteColour{190, 60, 40};
 
-std::string dateOf(int64_t millis) {
-    const time_t seconds = static_cast<time_t>(millis / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
+constexpr float boardHeight(size_t rows) {
+    return kHeadingHeight + kBestHeight + kRowHeight * static_cast<float>(rows);
 }
 
 // A label inside the panel's text room, drawn smaller when its text is wider.
@@ -49,11 +39,11 @@ void addFitted(engine::Node* panel, engine::Label* label) {
 
 }  // namespace
 
-LeaderboardOverlay* LeaderboardOverlay::create(const Leaderboard& leaderboard, int board) {
-    return engine::createAutoreleased<LeaderboardOverlay>(leaderboard, board);
+LeaderboardOverlay* LeaderboardOverlay::create(const BoardsView& view) {
+    return engine::createAutoreleased<LeaderboardOverlay>(view);
 }
 
-bool LeaderboardOverlay::init(const Leaderboard& leaderboard, int) {
+bool LeaderboardOverlay::init(const BoardsView& view) {
     if (!Layer::init()) return false;
     setName(kName);
     // The shade removes the whole overlay: `this` lives as long as the shade, its child.
@@ -61,7 +51,13 @@ bool LeaderboardOverlay::init(const Leaderboard& leaderboard, int) {
     if (!shade) return false;
     addChild(shade);
 
-    const float height = kBand + kGap + 2 * boardHeight() + kGap + kHintHeight + kGap * 2;
+    const float note = view.note.empty() ? 0 : kNoteHeight;
+    // As tall as the longest board needs: a board of few entries leaves no empty half panel.
+    size_t rows = 1;
+    for (const BoardView& board : view.boards) rows = std::max(rows, board.rows.size());
+    rows = std::min(rows, view.rowsPerBoard);
+    const float boards = static_cast<float>(view.boards.size()) * (boardHeight(rows) + kGap);
+    const float height = kBand + kGap + note + boards + kHintHeight + kGap * 2;
     engine::Node* panel = createPanel({kPanelWidth, height});
     const engine::Size screen = overlay::visibleSize();
     panel->setPosition(overlay::visibleCentre() - shade->getPosition());
@@ -74,7 +70,12 @@ bool LeaderboardOverlay::init(const Leaderboard& leaderboard, int) {
               overlay::createLabel("LEADERBOARD", kTitleSize, {kPanelWidth / 2, height - kBand * 0.55f},
                                    engine::Color3B::WHITE, overlay::kTitleFont));
     float y = height - kBand - kGap;
-    for (int board : kBoards) y = addBoard(panel, leaderboard, board, y) - kGap;
+    if (!view.note.empty()) {
+        addFitted(panel, overlay::createLabel(view.note, kRowSize, {kPanelWidth / 2, y - kNoteHeight / 2},
+                                              kNoteColour));
+        y -= kNoteHeight;
+    }
+    for (const BoardView& board : view.boards) y = addBoard(panel, board, rows, y) - kGap;
     addFitted(panel, overlay::createLabel("Tap to close", kRowSize,
                                           {kPanelWidth / 2, kGap * 2 + kHintHeight / 2}, kHintColour));
     return true;
@@ -91,26 +92,34 @@ engine::Node* LeaderboardOverlay::createPanel(const engine::Size& size) {
     return panel;
 }
 
-float LeaderboardOverlay::addBoard(engine::Node* panel, const Leaderboard& leaderboard, int board,
-                                   float top) {
+float LeaderboardOverlay::addBoard(engine::Node* panel, const BoardView& board, size_t rows, float top) {
     const float middle = kPanelWidth / 2;
     float y = top - kHeadingHeight / 2;
-    addFitted(panel, overlay::createLabel(Leaderboard::titleOf(board), kHeadingSize, {middle, y},
-                                          kHeadingColour, overlay::kTitleFont));
+    addFitted(panel, overlay::createLabel(board.title, kHeadingSize, {middle, y}, kHeadingColour,
+                                          overlay::kTitleFont));
     y -= (kHeadingHeight + kBestHeight) / 2;
-    const std::vector<Leaderboard::Entry> entries = leaderboard.best(board, kShownEntries);
-    const std::string best =
-        entries.empty() ? "No scores yet" : "Your best: " + shownScore(board, entries.front().score);
-    addFitted(panel, overlay::createLabel(best, kBestSize, {middle, y}, kBestColour));
+    addFitted(panel, overlay::createLabel(board.best, kBestSize, {middle, y}, kBestColour));
     y -= (kBestHeight + kRowHeight) / 2;
-    for (size_t rank = 0; rank < entries.size(); ++rank, y -= kRowHeight) {
-        const std::string row = std::to_string(rank + 1) + ".  " + shownScore(board, entries[rank].score) +
-                                "   " + dateOf(entries[rank].millis);
-        engine::Label* label = overlay::createLabel(row, kRowSize, {kSide, y}, kRowColour);
-        if (label) label->setAnchorPoint({0, 0.5f});
-        addFitted(panel, label);
+    for (size_t i = 0; i < board.rows.size() && i < rows; ++i, y -= kRowHeight) {
+        const BoardRow& row = board.rows[i];
+        engine::Label* left = overlay::createLabel(row.left, kRowSize, {kSide, y}, kRowColour);
+        if (left) left->setAnchorPoint({0, 0.5f});
+        if (row.right.empty()) {
+            addFitted(panel, left);
+            continue;
+        }
+        engine::Label* right =
+            overlay::createLabel(row.right, kRowSize, {kPanelWidth - kSide, y}, kRowColour);
+        if (!right || !left) continue;
+        right->setAnchorPoint({1, 0.5f});
+        // The value keeps its room; a long name is drawn smaller.
+        const float room = kPanelWidth - 2 * kSide;
+        shrinkToWidth(right, room / 2);
+        shrinkToWidth(left, room - right->getContentSize().width * right->getScaleX() - 8);
+        panel->addChild(left);
+        panel->addChild(right);
     }
-    return top - boardHeight();
+    return top - boardHeight(rows);
 }
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -42,6 +43,29 @@ engine::LayerColor* createModalShade(const engine::Color4B& color, std::function
     };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, shade);
     return shade;
+}
+
+engine::LayerColor* createTextButton(const std::string& title, const engine::Size& size,
+                                     const engine::Color4B& fill, std::function<void()> onTap) {
+    engine::LayerColor* box = engine::LayerColor::create(fill, size.width, size.height);
+    if (!box) return nullptr;
+    box->setName(title);
+    if (engine::Label* label = createLabel(title, 16, {size.width / 2, size.height / 2}))
+        box->addChild(label);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [box](engine::Touch* touch, engine::Event*) {
+        const engine::Vec2 local = box->convertToNodeSpace(touch->getLocation());
+        const engine::Size& area = box->getContentSize();
+        return box->isVisible() && local.x >= 0 && local.y >= 0 && local.x <= area.width &&
+               local.y <= area.height;
+    };
+    listener->onTouchEnded = [onTap = std::move(onTap)](engine::Touch*, engine::Event*) {
+        if (onTap) onTap();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  box);
+    return box;
 }
 
 engine::Label* createLabel(const std::string& text, float size, const engine::Vec2& position,

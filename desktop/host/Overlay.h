@@ -31,6 +31,9 @@ bool addToRunningScene(engine::Node* node, int zOrder);
 engine::LayerColor* createModalShade(const engine::Color4B& color, std::function<void()> onTap);
 engine::Label* createLabel(const std::string& text, float size, const engine::Vec2& position,
                            const engine::Color3B& color = engine::Color3B::WHITE, const char* font = kFont);
+// A plain box with a centred title that runs `onTap` when a touch ends on it.
+engine::LayerColor* createTextButton(const std::string& title, const engine::Size& size,
+                                     const engine::Color4B& fill, std::function<void()> onTap);
 engine::Vec2 visibleCentre();
 engine::Size visibleSize();
 

@@ -152,6 +152,8 @@ TEST(NetworkFault, MutedRequestsCutOffMidAnswerStaySilentAndTheNextOneGetsThroug
         EXPECT_EQ(next["popups"], parseJson("[]"));
         EXPECT_EQ(hostCallsOf(next, "saveRemoteToken").size(), 1u) << "the second registration got through";
         std::vector<std::string> asked = service.asked();
+        // The desktop host's own calls for ranked play (tickets) are not the game's requests.
+        std::erase_if(asked, [](const std::string& path) { return path.rfind("/leaderboard/", 0) == 0; });
         std::sort(asked.begin(), asked.end());
         EXPECT_EQ(asked,
                   (std::vector<std::string>{"/checkDailyBonus", "/updateRemoteToken", "/updateRemoteToken"}));

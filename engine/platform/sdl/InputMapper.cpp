@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/InputMapper.h"
 
 #include "engine/director/Director.h"
+#include "engine/event/TextInput.h"
 
 namespace engine {
 
@@ -23,6 +24,9 @@ bool InputMapper::handleEvent(const SDL_Event& event, Director& director) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: return handleFinger(event, director);
+        case SDL_TEXTINPUT: return handleText(event);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return handleEditKey(event);
         default: return false;
     }
 }
@@ -44,6 +48,26 @@ bool InputMapper::handleMouse(const SDL_Event& event, Director& director) {
     } else if (event.type == SDL_MOUSEBUTTONUP && _mouseDown) {
         _mouseDown = false;
         director.queueTouch(EventTouch::Phase::ENDED, MOUSE_FINGER, pixel);
+    }
+    return true;
+}
+
+bool InputMapper::handleText(const SDL_Event& event) {
+    TextInput::shared().typeText(event.text.text);
+    return true;
+}
+
+// A focused text field owns the keyboard: its keys are not also played as the game's keys.
+bool InputMapper::handleEditKey(const SDL_Event& event) {
+    TextInput& input = TextInput::shared();
+    if (!input.focused()) return false;
+    if (event.type != SDL_KEYDOWN) return true;
+    switch (event.key.keysym.sym) {
+        case SDLK_BACKSPACE: input.pressKey(TextInput::EditKey::BACKSPACE); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: input.pressKey(TextInput::EditKey::ENTER); break;
+        case SDLK_ESCAPE: input.pressKey(TextInput::EditKey::ESCAPE); break;
+        default: break;
     }
     return true;
 }

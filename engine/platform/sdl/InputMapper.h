@@ -10,14 +10,16 @@ namespace engine {
 
 class Director;
 
-// Mouse and touch-screen input as the director's touches in frame pixels. The left mouse button
+// Mouse and touch-screen input as the director's touches in frame pixels; typed text and, while
+// a text field has the focus, every key go to the focused field (engine::TextInput). The left mouse button
 // is finger 0; screen fingers get small ids from 1. A HiDPI window reports the mouse in window
 // coordinates, which are scaled to the drawable's pixels here.
 class InputMapper {
 public:
     void setWindowGeometry(const Size& windowSize, const Size& drawableSize);
     Vec2 windowToFrame(const Vec2& windowPoint) const;
-    // Queues a touch for the event if it is pointer input; false for every other event.
+    // Queues a touch for the event if it is pointer input, hands typed text and a focused field's
+    // keys to it; false for every other event.
     bool handleEvent(const SDL_Event& event, Director& director);
     // Ends every finger still down, e.g. when the window loses focus mid-drag.
     void cancelAll(Director& director);
@@ -27,6 +29,8 @@ public:
 private:
     bool handleMouse(const SDL_Event& event, Director& director);
     bool handleFinger(const SDL_Event& event, Director& director);
+    bool handleText(const SDL_Event& event);
+    bool handleEditKey(const SDL_Event& event);
     int fingerId(SDL_FingerID finger);
 
     Size _windowSize{1, 1};

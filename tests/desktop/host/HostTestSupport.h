@@ -15,6 +15,7 @@
 #include "engine/event/EventListener.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameUtils.h"
 #include "game/host/NativeHelper.h"
 #include "game/scenes/base/CommonFunction.h"
 #include "game/scenes/base/GameEventId.h"
@@ -67,6 +68,8 @@ protected:
         CommonFunction::resetChannel();
         CommonFunction::SetEventReceiveState(false);
         NativeHelper::_strDeviceId.clear();
+        // No web service unless a test gives the host one.
+        GameUtils::setApiBaseUrl("");
 
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         _root = std::filesystem::path(::testing::TempDir()) /
@@ -96,9 +99,10 @@ protected:
         std::filesystem::remove_all(_root);
     }
 
-    DesktopHost& startHost() {
+    DesktopHost& startHost(std::unique_ptr<ServiceCalls> service = nullptr) {
         host.reset();
-        host = std::make_unique<DesktopHost>(config, std::make_unique<FakeDesktop>(desktop));
+        host =
+            std::make_unique<DesktopHost>(config, std::make_unique<FakeDesktop>(desktop), std::move(service));
         host->install();
         return *host;
     }
