@@ -231,9 +231,15 @@ async function rankedGame(problems, context, url, openPage, shots, { ovivolley, 
   await page.click("#boards-close");
   await page.close();
 
-  // Watch: the entry plays back in the frame it was recorded in, to the same result.
+  // The service's own page lists it too, with its Watch link.
   const watcher = await openPage(context, problems);
   const watching = new Game(watcher, shots);
+  await watcher.goto(url + "/leaderboard.html", { waitUntil: "load" });
+  const listed = await watcher.evaluate((link) => ({ text: document.body.textContent, watch: !!document.querySelector(`a[href="${link}"]`) }), watchLink);
+  if (!listed.text.includes(name) || !listed.watch) problems.push(`/leaderboard.html: ${listed.text.slice(0, 300)}`);
+  await watching.screenshot("leaderboard-html");
+
+  // Watch: the entry plays back in the frame it was recorded in, to the same result.
   await watcher.goto(url + watchLink, { waitUntil: "load" });
   await watcher.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
   await watching.waitFor("the game watched", (d) => same(d.scenes, ["EndlessScene"]));
