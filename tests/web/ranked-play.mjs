@@ -128,7 +128,9 @@ const boardRows = (page) => page.evaluate(() => Array.from(document.querySelecto
 })));
 
 // openPage(context, problems) opens a phone's page; `ovivolley` is the native game.
-export const rankedGameInTheBrowser = (...args) => keepingProblems(rankedGame, /net::ERR_INTERNET_DISCONNECTED/, ...args);
+// The boards offline, and the service's plain page, which has no icon (404), fail on purpose.
+export const rankedGameInTheBrowser = (...args) =>
+  keepingProblems(rankedGame, /net::ERR_INTERNET_DISCONNECTED|status of 404 \(Not Found\)$/, ...args);
 // The replay asked for and missing (404) and the name taken (409) are refused on purpose.
 export const nativeReplayInTheBrowser = (...args) =>
   keepingProblems(nativeReplay, /status of (404 \(Not Found\)|409 \(Conflict\))$|net::ERR_INTERNET_DISCONNECTED/, ...args);
