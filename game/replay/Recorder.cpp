@@ -109,7 +109,7 @@ int64_t Recorder::frameNow() const {
 
 GameSeed Recorder::chooseSeed(int mode, int skill) {
     GameSeed seed;
-    if (_playback) {
+    if (isPlayingBack()) {
         seed.seed = static_cast<uint32_t>(_playback->replay.header.seed);
         seed.ticket = _playback->replay.header.ticket;
         return seed;
@@ -138,14 +138,14 @@ void Recorder::applyStartState(int mode) {
 }
 
 void Recorder::beginGame(engine::Node* playLayer, int mode, int skill) {
-    if (_playback && _playback->made) {
+    if (isPlayingBack() && _playback->made) {
         // A second play scene during a replay (a restart): the replay was one game only.
         srand48(0);
         return;
     }
     const GameSeed seed = chooseSeed(mode, skill);
     srand48(static_cast<long>(seed.seed));
-    if (_playback) applyStartState(mode);
+    if (isPlayingBack()) applyStartState(mode);
     Game game;
     game.layer = playLayer;
     game.base = director().getTotalFrames();
@@ -157,7 +157,7 @@ void Recorder::beginGame(engine::Node* playLayer, int mode, int skill) {
     h.mode = mode;
     h.skill = skill;
     h.name = playHost() ? playHost()->playerName() : std::string();
-    h.device = _playback ? std::string() : NativeHelper::getDeviceID();
+    h.device = isPlayingBack() ? std::string() : NativeHelper::getDeviceID();
     h.screenWidth = _screenWidth;
     h.screenHeight = _screenHeight;
     h.gems = GlobalConstant::totalGem;
@@ -171,7 +171,7 @@ void Recorder::finishGame(const engine::Node* playLayer, int64_t claimed) {
     Game game = std::move(*_game);
     _game.reset();
     const int64_t frames = static_cast<int64_t>(director().getTotalFrames() - game.base);
-    if (_playback) {
+    if (isPlayingBack()) {
         const ReplayHeader& want = _playback->replay.header;
         PlaybackEnd end{"accepted", "", true, claimed, frames};
         if (claimed != want.claimed || frames != want.frames) {
@@ -201,12 +201,12 @@ void Recorder::finishGame(const engine::Node* playLayer, int64_t claimed) {
 void Recorder::forgetGame(const engine::Node* playLayer) {
     if (!_game || _game->layer != playLayer) return;
     _game.reset();
-    if (_playback && !_playback->over)
+    if (isPlayingBack())
         endPlayback({"unfinished", "the game was left before its result", false, 0, 0});
 }
 
 bool Recorder::filterTouch(engine::Director::TouchInput& touch) {
-    if (_playback) return filterReplayTouch(touch);
+    if (isPlayingBack()) return filterReplayTouch(touch);
     if (!_game) return true;
     return filterLiveTouch(touch);
 }
@@ -236,7 +236,7 @@ bool Recorder::filterLiveTouch(engine::Director::TouchInput& touch) {
 
 bool Recorder::takeHostEvent(int id, const char* payload) {
     if (_delivering) return false;
-    if (_playback) return _playback->made;  // only the recorded events reach a replayed game
+    if (isPlayingBack()) return _playback->made;  // only the recorded events reach a replayed game
     if (!_game || id < 0 || id > kMaxEventId) return false;
     std::optional<std::string> text;
     if (payload) text = std::string(payload).substr(0, kMaxPayloadBytes);
@@ -261,7 +261,7 @@ void Recorder::deliverHostEvent(int id, const std::optional<std::string>& payloa
 }
 
 void Recorder::onBackgroundChanged(bool background) {
-    if (!_game || _playback) return;
+    if (!_game || isPlayingBack()) return;
     ReplayInput in;
     in.frame = frameNow() + 1;  // between frames: it counts for the next one
     in.kind = background ? ReplayInput::Kind::BACKGROUND : ReplayInput::Kind::FOREGROUND;
@@ -285,7 +285,7 @@ void Recorder::startPlayback(Replay replay, std::function<void(const PlaybackEnd
 }
 
 void Recorder::atFrameStart() {
-    if (_playback && !_playback->over) playbackFrame();
+    if (isPlayingBack()) playbackFrame();
 }
 
 void Recorder::makePlayScene() {

@@ -44,7 +44,8 @@ public:
     // The next play scene replays `replay` (it is made at the next frame, as the live one was);
     // `onEnd` hears how it ended. The inputs of the replay are the only ones the game then gets.
     void startPlayback(Replay replay, std::function<void(const PlaybackEnd&)> onEnd);
-    bool isPlayingBack() const { return _playback.has_value(); }
+    // Until the replayed game ends; then the program plays on as usual (a watcher may go on).
+    bool isPlayingBack() const { return _playback && !_playback->over; }
 
     // Every finished recording, besides the play host (the driver's --record).
     void setRecordSink(std::function<void(const RecordedGame&)> sink) { _sink = std::move(sink); }
