@@ -216,6 +216,13 @@ const std::vector<OptionRule>& optionTable() {
              l.config.verifiers.caps.memoryBytes = static_cast<size_t>(*megabytes) << 20;
              return std::string();
          }},
+        {"--game-time-slack", true,
+         [](CommandLine& l, const std::string& v) {
+             const auto seconds = wholeNumber(v, 0, 86400);
+             if (!seconds) return "--game-time-slack wants seconds from 0 to 86400, not '" + v + "'";
+             l.config.leaderboard.clockSlackSeconds = static_cast<int>(*seconds);
+             return std::string();
+         }},
         {"--rules", true,
          [](CommandLine& l, const std::string& v) {
              std::set<int64_t> versions;
@@ -375,6 +382,9 @@ std::string serviceUsage() {
            "  --verifier-memory MB  address space of one replay (default 1024; 0: no cap, which a\n"
            "                        sanitizer build of the game needs)\n"
            "  --rules LIST          the rules versions ranked (default 1), e.g. 1,2\n"
+           "  --game-time-slack S   how much longer than the time since its ticket a game may have\n"
+           "                        lasted (default 120; raise it for scripted games played faster\n"
+           "                        than real time)\n"
            "  --plain-http          serve plain HTTP instead of HTTPS, on a loopback address only\n"
            "  --web-root DIR        also serve the browser edition's files under DIR, for GET and\n"
            "                        HEAD on every other path (/ is DIR/index.html; FILE.gz beside\n"

@@ -272,7 +272,19 @@ std::optional<std::string> Leaderboard::replay(int64_t id, StoreFailure& failure
 
 std::optional<std::optional<VerifierJob>> Leaderboard::takeJob(int64_t now, int64_t leaseUntil,
                                                                int maxAttempts, StoreFailure& failure) {
+    // A read first: idle verifiers asking every moment take no write lock for an empty queue.
+    bool waiting = false;
+    if (!_store.withSession(false, failure, [&](SqlSession& session) {
+            const auto rows = session.query(
+                "SELECT 1 FROM submissions WHERE state = 'queued'"
+                " AND (lease_until IS NULL OR lease_until < $1) LIMIT 1",
+                {now});
+            waiting = rows && !rows->empty();
+            return rows.has_value();
+        }))
+        return std::nullopt;
     std::optional<VerifierJob> job;
+    if (!waiting) return job;
     const bool done = _store.withSession(true, failure, [&](SqlSession& session) {
         job.reset();
         const std::string pick = std::string("SELECT id FROM submissions WHERE state = 'queued'") +
