@@ -31,6 +31,7 @@
 #include "web/host/BrowserAccount.h"
 #include "web/host/BrowserPlayHost.h"
 #include "web/host/BrowserSystem.h"
+#include "web/host/PageServiceCalls.h"
 #include "web/host/WatchedReplay.h"
 
 namespace {
@@ -150,7 +151,8 @@ bool start() {
 
     desktop::DesktopHostConfig hostConfig;
     hostConfig.dataDir = kSaves;
-    game->host = std::make_unique<desktop::DesktopHost>(hostConfig, std::make_unique<web::BrowserSystem>());
+    game->host = std::make_unique<desktop::DesktopHost>(hostConfig, std::make_unique<web::BrowserSystem>(),
+                                                        std::make_unique<web::PageServiceCalls>());
     // The desktop host's methods, but for signing in and the boards, which the page shows.
     game->account = std::make_unique<web::BrowserAccount>(
         desktop::joinPath(kSaves, desktop::DesktopHost::kLeaderboardFile));

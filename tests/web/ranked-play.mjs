@@ -128,7 +128,9 @@ const boardRows = (page) => page.evaluate(() => Array.from(document.querySelecto
 })));
 
 // openPage(context, problems) opens a phone's page; `ovivolley` is the native game.
-export const rankedGameInTheBrowser = (...args) => keepingProblems(rankedGame, /net::ERR_INTERNET_DISCONNECTED/, ...args);
+// The boards offline, and the service's plain page, which has no icon (404), fail on purpose.
+export const rankedGameInTheBrowser = (...args) =>
+  keepingProblems(rankedGame, /net::ERR_INTERNET_DISCONNECTED|status of 404 \(Not Found\)$/, ...args);
 // The replay asked for and missing (404) and the name taken (409) are refused on purpose.
 export const nativeReplayInTheBrowser = (...args) =>
   keepingProblems(nativeReplay, /status of (404 \(Not Found\)|409 \(Conflict\))$|net::ERR_INTERNET_DISCONNECTED/, ...args);
@@ -231,9 +233,15 @@ async function rankedGame(problems, context, url, openPage, shots, { ovivolley, 
   await page.click("#boards-close");
   await page.close();
 
-  // Watch: the entry plays back in the frame it was recorded in, to the same result.
+  // The service's own page lists it too, with its Watch link.
   const watcher = await openPage(context, problems);
   const watching = new Game(watcher, shots);
+  await watcher.goto(url + "/leaderboard.html", { waitUntil: "load" });
+  const listed = await watcher.evaluate((link) => ({ text: document.body.textContent, watch: !!document.querySelector(`a[href="${link}"]`) }), watchLink);
+  if (!listed.text.includes(name) || !listed.watch) problems.push(`/leaderboard.html: ${listed.text.slice(0, 300)}`);
+  await watching.screenshot("leaderboard-html");
+
+  // Watch: the entry plays back in the frame it was recorded in, to the same result.
   await watcher.goto(url + watchLink, { waitUntil: "load" });
   await watcher.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
   await watching.waitFor("the game watched", (d) => same(d.scenes, ["EndlessScene"]));
