@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "game/replay/Recorder.h"
@@ -28,6 +29,7 @@ TEST(RecorderHold, WorkFromOutsideWaitsForTheLiveGameToEnd) {
     EXPECT_EQ(ran, 12);
     recorder.forgetGame(left.get());
     EXPECT_EQ(ran, 13) << "a game left before its result also lets it run";
+    engine::AutoreleasePool::shared().drain();  // no frame ran to drain what create() made
 }
 
 }  // namespace
