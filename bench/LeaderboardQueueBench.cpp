@@ -302,9 +302,10 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const auto killTime = SteadyClock::now();
+    // Raised first: a request the kill cuts off must find it set, or it would not be sent again.
+    killed = true;
     kill(instances[0].pid, SIGKILL);
     waitpid(instances[0].pid, nullptr, 0);
-    killed = true;
     for (std::thread& t : clients) t.join();
     const double submitted = std::chrono::duration<double>(SteadyClock::now() - began).count();
 
