@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameProgram.h"
 #include "LeaderboardTestSupport.h"
 #include "service/ServiceStore.h"
 #include "service/VerifierPool.h"
@@ -18,30 +19,8 @@ namespace {
 using servicetest::deviceIdOf;
 using servicetest::get;
 using servicetest::post;
-
-int runGame(std::vector<std::string> args) {
-    args.insert(args.begin(), OVIVOLLEY_BINARY);
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using servicetest::readAll;
+using servicetest::runGame;
 
 // The header with the ticket's fields put in, as a ranked game of that device would have them.
 std::string ranked(const std::string& replay, const Json::Value& ticket, const std::string& device,

@@ -13,33 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "GameProgram.h"
 #include "ServiceTestSupport.h"
 
 namespace {
 
-int runGame(std::vector<std::string> args) {
-    args.insert(args.begin(), OVIVOLLEY_BINARY);
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using servicetest::readAll;
+using servicetest::runGame;
 
 TEST(ProgramEmbedding, StartsTheServiceInTheDataDirAndStopsItCleanly) {
     servicetest::TempDir dir;
