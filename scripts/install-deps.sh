@@ -14,7 +14,7 @@ PACKAGES=(
   xvfb xauth
   desktop-file-utils appstream
   default-jdk-headless
-  nodejs chromium
+  nodejs chromium brotli
 )
 
 missing=()

@@ -38,7 +38,8 @@ emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVIVOLLEY_
 cmake --build build/web -j "$(nproc)"
 
 # The web root holds only what a browser fetches (never the build tree), with precompressed
-# copies beside the big files, which the service sends where the browser takes gzip.
+# copies beside the big files (gzip, and brotli, a fifth smaller still on the program), which
+# the service sends where the browser takes them.
 site=build/web-root
 staging=$(mktemp -d build/web-root.XXXXXX)
 out=build/web/web
@@ -59,6 +60,7 @@ grep -q '"ovivolley.data": {"size"' "$staging/index.html" || { echo "web.sh: the
 cp "$native/resources/icons/ovivolley-192.png" "$staging/icon.png"
 for file in "${parts[@]}" "${page_scripts[@]}"; do
   gzip -9 -n -k "$staging/$file"
+  brotli -q 11 -k "$staging/$file"
 done
 chmod 755 "$staging"
 rm -rf "$site"

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace service {
@@ -42,10 +43,10 @@ int elementWeight(const std::string& parameters) {
     return 1000;
 }
 
-}  // namespace
-
-bool acceptsGzip(const std::string& acceptEncoding) {
-    std::optional<int> gzip, any;
+// The weight of a coding known by any of `names`: its own element's (the lowest, named twice: a
+// refusal is never overridden), else "*"'s, else 0.
+int codingWeight(const std::string& acceptEncoding, std::initializer_list<const char*> names) {
+    std::optional<int> named, any;
     size_t start = 0;
     while (start < acceptEncoding.size()) {
         size_t end = acceptEncoding.find(',', start);
@@ -55,15 +56,28 @@ bool acceptsGzip(const std::string& acceptEncoding) {
         const std::string coding = trimmed(element.substr(0, semicolon));
         const int weight =
             semicolon == std::string::npos ? 1000 : elementWeight(element.substr(semicolon + 1));
-        std::optional<int>* named =
-            strcasecmp(coding.c_str(), "gzip") == 0 || strcasecmp(coding.c_str(), "x-gzip") == 0 ? &gzip
-            : coding == "*"                                                                      ? &any
-                                                                                                 : nullptr;
-        // Named twice, the lower weight wins: a refusal is never overridden.
-        if (named) *named = named->has_value() ? std::min(**named, weight) : weight;
+        const bool isNamed = std::any_of(names.begin(), names.end(), [&](const char* name) {
+            return strcasecmp(coding.c_str(), name) == 0;
+        });
+        std::optional<int>* slot = isNamed ? &named : coding == "*" ? &any : nullptr;
+        if (slot) *slot = slot->has_value() ? std::min(**slot, weight) : weight;
         start = end + 1;
     }
-    return gzip ? *gzip > 0 : any.value_or(0) > 0;
+    return named ? *named : any.value_or(0);
+}
+
+}  // namespace
+
+bool acceptsGzip(const std::string& acceptEncoding) {
+    return codingWeight(acceptEncoding, {"gzip", "x-gzip"}) > 0;
+}
+
+PackedCoding packedCodingFor(const std::string& acceptEncoding, bool haveBrotli, bool haveGzip) {
+    const int brotli = haveBrotli ? codingWeight(acceptEncoding, {"br"}) : 0;
+    const int gzip = haveGzip ? codingWeight(acceptEncoding, {"gzip", "x-gzip"}) : 0;
+    // The smaller brotli copy wins a tie.
+    if (brotli > 0 && brotli >= gzip) return PackedCoding::BROTLI;
+    return gzip > 0 ? PackedCoding::GZIP : PackedCoding::NONE;
 }
 
 }  // namespace service

@@ -4,11 +4,11 @@
 
 namespace service {
 
-std::string entityTagOf(uint64_t size, const timespec& modified, bool gzip) {
+std::string entityTagOf(uint64_t size, const timespec& modified, const char* variant) {
     char text[96];
     std::snprintf(text, sizeof text, "\"%llx-%llx.%lx%s\"", static_cast<unsigned long long>(size),
                   static_cast<unsigned long long>(modified.tv_sec), static_cast<long>(modified.tv_nsec),
-                  gzip ? "-gz" : "");
+                  variant);
     return text;
 }
 

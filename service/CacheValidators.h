@@ -7,8 +7,8 @@
 namespace service {
 
 // A strong ETag for one stored variant of a file: its size, its modification time to the
-// nanosecond, and whether it is the gzip variant (the two are different bytes).
-std::string entityTagOf(uint64_t size, const timespec& modified, bool gzip);
+// nanosecond, and which variant it is ("" as it is, "-gz", "-br": different bytes each).
+std::string entityTagOf(uint64_t size, const timespec& modified, const char* variant);
 
 // An HTTP date, "Sun, 06 Nov 1994 08:49:37 GMT", whatever the process's locale.
 std::string httpDate(std::time_t time);

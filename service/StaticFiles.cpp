@@ -14,6 +14,10 @@
 namespace service {
 namespace {
 
+const char* codingSuffixOf(PackedCoding coding) {
+    return coding == PackedCoding::BROTLI ? "-br" : coding == PackedCoding::GZIP ? "-gz" : "";
+}
+
 const char* const kJson = "application/json; charset=utf-8";
 
 StaticReply refused(const Reply& envelope) {
@@ -90,6 +94,11 @@ bool StaticFiles::isKeptBack(const ServedFile& file) const {
     return false;
 }
 
+std::shared_ptr<const ServedFile> StaticFiles::packedCopy(const std::string& relative) const {
+    std::shared_ptr<const ServedFile> copy = openInside(relative);
+    return copy && copy->size() <= kMaxFileBytes ? copy : nullptr;
+}
+
 StaticReply StaticFiles::answer(const StaticRequest& request) const {
     if (request.method != "GET" && request.method != "HEAD") return methodRefused(request.method);
     const std::optional<std::string> relative =
@@ -99,10 +108,14 @@ StaticReply StaticFiles::answer(const StaticRequest& request) const {
     if (!file) return refused(unknownPath("no such file"));
     if (file->size() > kMaxFileBytes) return refused(unknownPath("file too large to serve"));
 
-    const std::shared_ptr<const ServedFile> packed = openInside(*relative + ".gz");
-    const bool gzip = packed && packed->size() <= kMaxFileBytes && acceptsGzip(request.acceptEncoding);
-    const std::shared_ptr<const ServedFile>& served = gzip ? packed : file;
-    const std::string entityTag = entityTagOf(served->size(), served->modified(), gzip);
+    const std::shared_ptr<const ServedFile> gzipped = packedCopy(*relative + ".gz");
+    const std::shared_ptr<const ServedFile> brotli = packedCopy(*relative + ".br");
+    const PackedCoding coding =
+        packedCodingFor(request.acceptEncoding, brotli != nullptr, gzipped != nullptr);
+    const std::shared_ptr<const ServedFile>& served = coding == PackedCoding::BROTLI ? brotli
+                                                      : coding == PackedCoding::GZIP ? gzipped
+                                                                                     : file;
+    const std::string entityTag = entityTagOf(served->size(), served->modified(), codingSuffixOf(coding));
     const std::string lastModified = httpDate(served->modified().tv_sec);
 
     StaticReply reply;
@@ -113,12 +126,13 @@ StaticReply StaticFiles::answer(const StaticRequest& request) const {
         {"Cache-Control", isPage(*relative) ? "no-cache" : "public, max-age=3600"},
         {"X-Content-Type-Options", "nosniff"},
     };
-    if (packed) reply.headers.emplace_back("Vary", "Accept-Encoding");
+    if (gzipped || brotli) reply.headers.emplace_back("Vary", "Accept-Encoding");
     if (ifNoneMatchHits(request.ifNoneMatch, entityTag)) {
         reply.httpStatus = 304;
         return reply;
     }
-    if (gzip) reply.headers.emplace_back("Content-Encoding", "gzip");
+    if (coding != PackedCoding::NONE)
+        reply.headers.emplace_back("Content-Encoding", coding == PackedCoding::BROTLI ? "br" : "gzip");
     reply.file = served;
     reply.rangeServed = servesRange(request, served->size(), entityTag, lastModified);
     return reply;

@@ -55,6 +55,8 @@ private:
     StaticFiles(std::filesystem::path root, std::vector<std::string> keptBack)
         : _root(std::move(root)), _keptBack(std::move(keptBack)) {}
     std::shared_ptr<const ServedFile> openInside(const std::string& relative) const;
+    // A precompressed copy beside a file, when there is one within the size cap.
+    std::shared_ptr<const ServedFile> packedCopy(const std::string& relative) const;
     bool isKeptBack(const ServedFile& file) const;
 
     std::filesystem::path _root;  // canonical

@@ -54,6 +54,9 @@ protected:
             {"sub/index.html", "<p>sub"},
             {"game.js", "let game = 1;"},
             {"game.js.gz", "packed game.js"},  // the service only ever sends it as it is
+            {"part.js", "let part = 1;"},
+            {"part.js.gz", "gzip of part.js"},
+            {"part.js.br", "brotli of part.js"},
             {"game.wasm", std::string("\0asm\1\0\0\0", 8) + std::string(1000, 'w')},
             {"game.data", "pack"},
             {"data.json", "{}"},
@@ -251,6 +254,41 @@ TEST_F(StaticFilesTest, TheGzipSiblingIsSentOnlyToClientsThatAcceptIt) {
     const StaticReply alone = ask("/game.wasm", "gzip");
     EXPECT_EQ(headerOf(alone, "Content-Encoding"), "");
     EXPECT_EQ(headerOf(alone, "Vary"), "");
+}
+
+// Beside both copies, the coding the client weighs higher is sent, brotli (the smaller) on a tie.
+TEST_F(StaticFilesTest, TheBrotliSiblingIsSentWhereTheClientTakesItAtLeastAsGladlyAsGzip) {
+    const struct {
+        const char* acceptEncoding;
+        const char* coding;
+        const char* file;
+    } cases[] = {
+        {"gzip, deflate, br", "br", "part.js.br"},
+        {"br", "br", "part.js.br"},
+        {"BR;q=0.5, gzip;q=0.5", "br", "part.js.br"},
+        {"br;q=0.4, gzip;q=0.8", "gzip", "part.js.gz"},
+        {"gzip", "gzip", "part.js.gz"},
+        {"br;q=0, *", "gzip", "part.js.gz"},
+        {"*", "br", "part.js.br"},
+        {"br;q=0, gzip;q=0", "", "part.js"},
+        {"", "", "part.js"},
+        {"brotli", "", "part.js"},
+    };
+    std::set<std::string> tags;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.acceptEncoding);
+        const StaticReply got = ask("/part.js", c.acceptEncoding);
+        ASSERT_EQ(got.httpStatus, 200);
+        EXPECT_EQ(got.contentType, "text/javascript; charset=utf-8");
+        EXPECT_EQ(headerOf(got, "Vary"), "Accept-Encoding");
+        EXPECT_EQ(headerOf(got, "Content-Encoding"), c.coding);
+        EXPECT_EQ(bodyOf(got), fileBytes(c.file));
+        tags.insert(headerOf(got, "ETag"));
+    }
+    EXPECT_EQ(tags.size(), 3u);  // one per variant
+
+    // Without a brotli copy, a client that prefers brotli gets gzip.
+    EXPECT_EQ(headerOf(ask("/game.js", "br, gzip;q=0.1"), "Content-Encoding"), "gzip");
 }
 
 TEST_F(StaticFilesTest, AMatchingETagIs304WithoutBodyUntilTheFileChanges) {
