@@ -88,7 +88,10 @@ TEST(ProgramLeaderboard, ARealGameIsRankedAndItsForgeryRefused) {
     ASSERT_EQ(refused["state"], "queued") << refused["reason"];
     while (verifiers.verifyOne()) {
     }
-    EXPECT_EQ(status(refused["id"])["reason"], "different result");
+    // On another seed the same inputs play another game: it ends elsewhere ("different result")
+    // or is still going when the inputs end ("unfinished"), whichever the new seed brings.
+    const std::string reason = status(refused["id"])["reason"].asString();
+    EXPECT_TRUE(reason == "different result" || reason == "unfinished") << reason;
 }
 
 }  // namespace
