@@ -68,10 +68,6 @@ int codingWeight(const std::string& acceptEncoding, std::initializer_list<const 
 
 }  // namespace
 
-bool acceptsGzip(const std::string& acceptEncoding) {
-    return codingWeight(acceptEncoding, {"gzip", "x-gzip"}) > 0;
-}
-
 PackedCoding packedCodingFor(const std::string& acceptEncoding, bool haveBrotli, bool haveGzip) {
     const int brotli = haveBrotli ? codingWeight(acceptEncoding, {"br"}) : 0;
     const int gzip = haveGzip ? codingWeight(acceptEncoding, {"gzip", "x-gzip"}) : 0;

@@ -4,15 +4,11 @@
 
 namespace service {
 
-// Whether an Accept-Encoding value lets the answer be gzip: "gzip" (or "x-gzip") with a weight
-// above 0, else "*" with a weight above 0. An explicit "gzip;q=0" refuses it whatever "*" says;
-// no value, or one that cannot be read, asks for the file as it is.
-bool acceptsGzip(const std::string& acceptEncoding);
-
 enum class PackedCoding { NONE, GZIP, BROTLI };
-// Which precompressed copy of a file to send, of those there are: the coding the client weighs
-// higher (by the same reading of the value as above, "br" for brotli), brotli on a tie; NONE when
-// it takes neither.
+// Which precompressed copy of a file to send, of those there are, by the Accept-Encoding value: a
+// coding ("br"; "gzip" or "x-gzip") weighs what its own element says, else what "*" says, else 0;
+// an explicit "q=0" refuses it whatever "*" says. The heavier coding above 0 wins, brotli on a
+// tie; NONE (the file as it is) when neither is taken, or the value cannot be read.
 PackedCoding packedCodingFor(const std::string& acceptEncoding, bool haveBrotli, bool haveGzip);
 
 }  // namespace service
