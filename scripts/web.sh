@@ -49,13 +49,13 @@ parts=(ovivolley.js ovivolley.wasm ovivolley.data)
 for file in index.html ovivolley-page.css "${page_scripts[@]}" "${parts[@]}"; do
   cp "$out/$file" "$staging/"
 done
-# The page checks each part it downloads against the size and digest written into it here.
+# The page fetches each part from the file named here and checks it against its size and digest.
 list=""
 for file in "${parts[@]}"; do
-  list+="${list:+, }\"$file\": {\"size\": $(stat -c %s "$staging/$file"), \"sha256\": \"$(sha256sum "$staging/$file" | cut -d' ' -f1)\"}"
+  list+="${list:+, }\"$file\": {\"file\": \"$file\", \"size\": $(stat -c %s "$staging/$file"), \"sha256\": \"$(sha256sum "$staging/$file" | cut -d' ' -f1)\"}"
 done
 sed -i "s|@PACK_PARTS@|{$list}|" "$staging/index.html"
-grep -q '"ovivolley.data": {"size"' "$staging/index.html" || { echo "web.sh: the page did not take its parts' list" >&2; exit 1; }
+grep -q '"ovivolley.data": {"file"' "$staging/index.html" || { echo "web.sh: the page did not take its parts' list" >&2; exit 1; }
 # The program's icon stands for it in the browser's tab.
 cp "$native/resources/icons/ovivolley-192.png" "$staging/icon.png"
 for file in "${parts[@]}" "${page_scripts[@]}"; do

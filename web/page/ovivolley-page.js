@@ -55,7 +55,8 @@
     try {
       var parts = JSON.parse(document.getElementById("pack-parts").textContent);
       var complete = Object.keys(PART_NAMES).every(function (name) {
-        return parts[name] && parts[name].size > 0 && /^[0-9a-f]{64}$/.test(parts[name].sha256);
+        var part = parts[name];
+        return part && typeof part.file === "string" && part.size > 0 && /^[0-9a-f]{64}$/.test(part.sha256);
       });
       return complete ? parts : null;
     } catch (e) {
@@ -189,7 +190,7 @@
   function startGame() {
     showLoading("Starting…");
     var script = document.createElement("script");
-    script.src = "ovivolley.js";
+    script.src = parts["ovivolley.js"].file;
     script.integrity = window.OvivolleyPack.integrity(parts["ovivolley.js"].sha256);
     script.onerror = function () {
       script.remove();
