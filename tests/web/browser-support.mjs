@@ -28,10 +28,13 @@ export function findChromium() {
 }
 
 // The service on a free loopback port; resolves with its address once it listens.
-// `verifier`, when given, is the game program its verifiers replay submissions with.
-export function startService(binary, webRoot, dataDir, verifier) {
+// `verifier`, when given, is the game program its verifiers replay submissions with. With `tls`
+// it speaks HTTPS: its own certificate beside its database, or tls.cert and tls.key.
+export function startService(binary, webRoot, dataDir, verifier, tls) {
   const extra = verifier ? ["--verifier", verifier] : [];
-  const child = spawn(binary, ["--plain-http", "--bind", "127.0.0.1", "--port", "0", "--web-root", webRoot,
+  if (!tls) extra.push("--plain-http");
+  else if (tls.cert) extra.push("--cert", tls.cert, "--key", tls.key);
+  const child = spawn(binary, ["--bind", "127.0.0.1", "--port", "0", "--web-root", webRoot,
                                "--db", join(dataDir, "service.db"), "--log-level", "info", ...extra],
                       { stdio: ["ignore", "ignore", "pipe"] });
   return new Promise((resolve, reject) => {
@@ -40,7 +43,7 @@ export function startService(binary, webRoot, dataDir, verifier) {
     child.on("exit", (code) => reject(new Error(`the service ended (${code}):\n${seen}`)));
     child.stderr.on("data", (chunk) => {
       seen += chunk;
-      const url = /"url"\s*:\s*"(http:\/\/[^"]+)"/.exec(seen);
+      const url = /"url"\s*:\s*"(https?:\/\/[^"]+)"/.exec(seen);
       if (url) {
         clearTimeout(timer);
         resolve({ child, url: url[1] });
@@ -49,8 +52,8 @@ export function startService(binary, webRoot, dataDir, verifier) {
   });
 }
 
-export async function launchBrowser(executablePath, profile) {
-  const args = [
+export async function launchBrowser(executablePath, profile, extraArgs = []) {
+  const args = [...extraArgs,
     "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
     // Nothing but the machine itself is looked up.
