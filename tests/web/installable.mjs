@@ -1,0 +1,147 @@
+// The browser edition kept as a phone game: Chromium finds it installable, a repeat visit asks the
+// network for nothing before its first frame, and after one visit it starts and plays a Classic
+// game offline. Then the game as an installed app's window (`--app=`) shows its menu.
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, launchBrowser, same, showing } from "./browser-support.mjs";
+
+const menuShown = (game, what) => game.waitFor(what, (d) => same(d.scenes, ["MenuScene"]) && same(d.popups, []), true);
+
+// The moment of the game's first frame, by the page's own clock turned to the wall clock.
+const FIRST_FRAME_WATCH = () => {
+  const watch = () => {
+    if (window.Module && Module.calledRun && Module._ovivolley_frames_shown() > 0) {
+      window.ovivolleyFirstFrameAt = performance.timeOrigin + performance.now();
+    } else {
+      requestAnimationFrame(watch);
+    }
+  };
+  requestAnimationFrame(watch);
+};
+
+async function workerActivated(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => r?.active?.state === "activated"),
+                             { timeout: STEP_TIMEOUT_MS, polling: 250 });
+}
+
+// The worker's own session: what it fetches from the network, and its network cut off.
+async function workerSession(context) {
+  const target = await context.waitForTarget((t) => t.type() === "service_worker", { timeout: STEP_TIMEOUT_MS });
+  const session = await target.createCDPSession();
+  await session.send("Network.enable");
+  return session;
+}
+
+async function setOffline(page, worker, offline) {
+  const conditions = { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+  await worker.send("Network.emulateNetworkConditions", conditions);
+  await page.setOfflineMode(offline);
+}
+
+// A repeat visit: every request of the page until its first frame, and whether the worker served it.
+async function repeatVisit(context, url, openPage, problems, worker) {
+  const page = await openPage(context, problems);
+  await page.evaluateOnNewDocument(FIRST_FRAME_WATCH);
+  const seen = [];
+  page.on("requestfinished", (request) => seen.push({ at: Date.now(), url: request.url(), worker: request.response()?.fromServiceWorker() }));
+  page.on("requestfailed", (request) => seen.push({ at: Date.now(), url: request.url(), worker: false }));
+  const fromWorker = [];
+  const listen = (event) => fromWorker.push({ at: Date.now(), url: event.request.url });
+  worker.on("Network.requestWillBeSent", listen);
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.ovivolleyFirstFrameAt > 0, { timeout: STEP_TIMEOUT_MS });
+  const firstFrameAt = await page.evaluate(() => window.ovivolleyFirstFrameAt);
+  worker.off("Network.requestWillBeSent", listen);
+  const local = (entry) => /^(data|blob):/.test(entry.url);
+  const before = (entry) => entry.at <= firstFrameAt && !local(entry);
+  const network = seen.filter((entry) => before(entry) && !entry.worker).concat(fromWorker.filter(before));
+  for (const entry of network) problems.push(`a repeat visit asked the network for ${entry.url} before the first frame`);
+  const served = seen.filter((entry) => before(entry) && entry.worker).length;
+  if (served === 0) problems.push("a repeat visit had nothing served by the service worker");
+  console.log(`  repeat visit: ${served} requests served by the service worker, ${network.length} by the network before the first frame`);
+  return page;
+}
+
+async function playClassic(game) {
+  await game.tap(await game.settled("CLASSIC", (tree) => buttonHolding(tree, "CLASSIC")));
+  await game.tap(await game.settled("PLAY GAME", (tree) => buttonHolding(tree, "PLAY GAME")));
+  await game.waitFor("the first-game guide", (d) => same(d.scenes, ["EndlessScene"]) && d.popups.includes("HowToPlayLayer"));
+  await new Promise((r) => setTimeout(r, 1200));  // the guide comes with the scene's 1 s fade
+  await game.tap(await game.settled("the guide's close button", (tree) => showing(tree, "btn_guide_close.png")));
+  return game.waitFor("a Classic game", (d) => same(d.popups, []) && d.play?.touchEnabled);
+}
+
+// The game opened as an installed app's window, in a browser of its own.
+async function appWindow(url, shots, problems) {
+  const profile = mkdtempSync(join(tmpdir(), "ovivolley-app-"));
+  const browser = await launchBrowser(findChromium(), profile, [`--app=${url}`, "--window-size=412,915"]);
+  try {
+    const target = await browser.waitForTarget((t) => t.type() === "page" && t.url().startsWith(url), { timeout: STEP_TIMEOUT_MS });
+    const page = await target.page();
+    await page.setViewport({ width: 412, height: 915, deviceScaleFactor: 1 });
+    const game = new Game(page, shots);
+    await game.waitFor("the app window's menu", (d) => same(d.scenes, ["MenuScene"]), true);
+    await new Promise((r) => setTimeout(r, 1500));  // the menu's own entrance
+    await page.screenshot({ path: join(shots, "app-window.png") });
+  } catch (error) {
+    problems.push(`the app window: ${error.message}`);
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Chromium installs nothing from a private window, which every context but the browser's own is.
+async function installabilityCheck(context, url, openPage, problems) {
+  const page = await openPage(context.browser().defaultBrowserContext(), problems);
+  try {
+    await page.goto(url, { waitUntil: "load" });
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    for (const error of installabilityErrors) {
+      problems.push(`not installable: ${error.errorId} ${JSON.stringify(error.errorArguments)}`);
+    }
+  } finally {
+    await page.close();
+  }
+}
+
+// openPage(context, problems) opens a phone's page whose errors go to `problems`.
+export async function installableAndOffline(context, url, openPage, shots) {
+  const problems = [];
+  const first = await openPage(context, problems);
+  const firstGame = new Game(first, shots);
+  await first.goto(url, { waitUntil: "load" });
+  await menuShown(firstGame, "the menu of a first visit");
+  await workerActivated(first);
+  await installabilityCheck(context, url, openPage, problems);
+  const worker = await workerSession(context);
+  await first.close();  // the one tab playing lets go of the saves
+
+  const again = await repeatVisit(context, url, openPage, problems, worker);
+  await menuShown(new Game(again, shots), "the menu of a repeat visit");
+
+  // Without any network: the page, the game's parts and its saves are all here.
+  await setOffline(again, worker, true);
+  const offline = [];
+  again.on("requestfailed", (request) => offline.push(request.url()));
+  await again.reload({ waitUntil: "load" });
+  const game = new Game(again, shots);
+  await game.waitFor("the game offline", (d) => same(d.scenes, ["MenuScene"]), true);
+  await new Promise((r) => setTimeout(r, 1500));  // the menu's own entrance
+  await game.screenshot("offline-start");
+  await playClassic(game);
+  await game.screenshot("offline-classic-game");
+  // The service's own requests fail as without a network; no file of the game may.
+  const served = new URL(url).origin;
+  const pageFiles = offline.filter((failed) => failed.startsWith(served) &&
+                                   !/\/(checkDailyBonus|updateRemoteToken|tickets|players|leaderboard)/.test(failed));
+  if (pageFiles.length) problems.push(`offline, these failed: ${pageFiles.join(", ")}`);
+  await setOffline(again, worker, false);
+  await again.close();
+
+  await appWindow(url, shots, problems);
+  // Offline, the service's requests fail as they do without a network: the one error expected.
+  return problems.filter((p) => !p.includes("net::ERR_INTERNET_DISCONNECTED"));
+}
