@@ -43,21 +43,24 @@ async function setOffline(page, worker, offline) {
 async function repeatVisit(context, url, openPage, problems, worker) {
   const page = await openPage(context, problems);
   await page.evaluateOnNewDocument(FIRST_FRAME_WATCH);
-  const seen = [];
-  page.on("requestfinished", (request) => seen.push({ at: Date.now(), url: request.url(), worker: request.response()?.fromServiceWorker() }));
-  page.on("requestfailed", (request) => seen.push({ at: Date.now(), url: request.url(), worker: false }));
+  // By when each was asked for; whether the worker answered it, once it has ended.
+  const seen = new Map();
+  page.on("request", (request) => seen.set(request, { at: Date.now(), url: request.url(), worker: false }));
+  page.on("requestfinished", (request) => { if (seen.has(request)) seen.get(request).worker = !!request.response()?.fromServiceWorker(); });
   const fromWorker = [];
   const listen = (event) => fromWorker.push({ at: Date.now(), url: event.request.url });
   worker.on("Network.requestWillBeSent", listen);
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.ovivolleyFirstFrameAt > 0, { timeout: STEP_TIMEOUT_MS });
   const firstFrameAt = await page.evaluate(() => window.ovivolleyFirstFrameAt);
+  await new Promise((r) => setTimeout(r, 500));  // for what was asked for before it to end
   worker.off("Network.requestWillBeSent", listen);
   const local = (entry) => /^(data|blob):/.test(entry.url);
   const before = (entry) => entry.at <= firstFrameAt && !local(entry);
-  const network = seen.filter((entry) => before(entry) && !entry.worker).concat(fromWorker.filter(before));
+  const asked = [...seen.values()];
+  const network = asked.filter((entry) => before(entry) && !entry.worker).concat(fromWorker.filter(before));
   for (const entry of network) problems.push(`a repeat visit asked the network for ${entry.url} before the first frame`);
-  const served = seen.filter((entry) => before(entry) && entry.worker).length;
+  const served = asked.filter((entry) => before(entry) && entry.worker).length;
   if (served === 0) problems.push("a repeat visit had nothing served by the service worker");
   console.log(`  repeat visit: ${served} requests served by the service worker, ${network.length} by the network before the first frame`);
   return page;
