@@ -122,7 +122,8 @@ TEST(Inventory, MaskableIconKeepsItsArtInsideTheSafeCircle) {
             const auto pixel = icon->at(x, y);
             ASSERT_EQ(pixel[3], 255) << x << "," << y << " is not opaque";
             int apart = 0;
-            for (int channel = 0; channel < 3; ++channel) apart = std::max(apart, std::abs(pixel[channel] - edge[channel]));
+            for (int channel = 0; channel < 3; ++channel)
+                apart = std::max(apart, std::abs(pixel[channel] - edge[channel]));
             if (std::hypot(x - middle, y - middle) > safe)
                 ASSERT_LE(apart, 2) << x << "," << y << " outside the safe circle is not the sky";
             else
