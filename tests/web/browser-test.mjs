@@ -130,7 +130,7 @@ async function main() {
     const phone = (c, problems) => openPage(c, VIEWPORTS[1], problems);
     runs.push({ name: "ranked", run: (context, shots) => rankedGameInTheBrowser(context, url, phone, shots, ranked) });
     runs.push({ name: "native-replay", run: (context, shots) => nativeReplayInTheBrowser(context, url, phone, shots, ranked) });
-    runs.push({ name: "installable", run: (context, shots) => installableAndOffline(context, url + "/", phone, shots) });
+    runs.push({ name: "installable", run: (context, shots) => installableAndOffline(context, url + "/", phone, shots, { service, webRoot }) });
     const only = option("--only", "");
     for (const { name, run } of runs.filter((r) => !only || only.split(",").includes(r.name))) {
       const shots = join(out, name);

@@ -1,10 +1,11 @@
 // The browser edition kept as a phone game: Chromium finds it installable, a repeat visit asks the
 // network for nothing before its first frame, and after one visit it starts and plays a Classic
 // game offline. Then the game as an installed app's window (`--app=`) shows its menu.
-import { mkdtempSync, rmSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, launchBrowser, same, showing } from "./browser-support.mjs";
+import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, launchBrowser, same, showing,
+         startService } from "./browser-support.mjs";
 
 const menuShown = (game, what) => game.waitFor(what, (d) => same(d.scenes, ["MenuScene"]) && same(d.popups, []), true);
 
@@ -20,10 +21,17 @@ const FIRST_FRAME_WATCH = () => {
   requestAnimationFrame(watch);
 };
 
-async function workerActivated(page) {
-  await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => r?.active?.state === "activated"),
-                             { timeout: STEP_TIMEOUT_MS, polling: 250 });
+// Waits for `test` in the page, saying what was waited for when it never came.
+async function pageShows(page, what, test) {
+  try {
+    await page.waitForFunction(test, { timeout: STEP_TIMEOUT_MS, polling: 250 });
+  } catch (error) {
+    throw new Error(`${what}: ${error.message}`);
+  }
 }
+
+const workerActivated = (page) => pageShows(page, "the service worker active",
+  () => navigator.serviceWorker.getRegistration().then((r) => r?.active?.state === "activated"));
 
 // The worker's own session: what it fetches from the network, and its network cut off.
 async function workerSession(context) {
@@ -39,8 +47,15 @@ async function setOffline(page, worker, offline) {
   await page.setOfflineMode(offline);
 }
 
-// A repeat visit: every request of the page until its first frame, and whether the worker served it.
-async function repeatVisit(context, url, openPage, problems, worker) {
+// A repeat visit: every request of the page until its first frame, and whether the worker served
+// it. The files of the build count; the service's own requests (tickets, the push token...) are
+// never kept, and go to the network whenever the game makes them.
+async function repeatVisit(context, url, openPage, problems, worker, webRoot) {
+  const files = new Set(readdirSync(webRoot));
+  const isFile = (entry) => {
+    const path = new URL(entry.url).pathname;
+    return path === "/" || files.has(path.slice(1));
+  };
   const page = await openPage(context, problems);
   await page.evaluateOnNewDocument(FIRST_FRAME_WATCH);
   // By when each was asked for; whether the worker answered it, once it has ended.
@@ -51,12 +66,11 @@ async function repeatVisit(context, url, openPage, problems, worker) {
   const listen = (event) => fromWorker.push({ at: Date.now(), url: event.request.url });
   worker.on("Network.requestWillBeSent", listen);
   await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.ovivolleyFirstFrameAt > 0, { timeout: STEP_TIMEOUT_MS });
+  await pageShows(page, "the first frame of a repeat visit", () => window.ovivolleyFirstFrameAt > 0);
   const firstFrameAt = await page.evaluate(() => window.ovivolleyFirstFrameAt);
   await new Promise((r) => setTimeout(r, 500));  // for what was asked for before it to end
   worker.off("Network.requestWillBeSent", listen);
-  const local = (entry) => /^(data|blob):/.test(entry.url);
-  const before = (entry) => entry.at <= firstFrameAt && !local(entry);
+  const before = (entry) => entry.at <= firstFrameAt && !/^(data|blob):/.test(entry.url) && isFile(entry);
   const asked = [...seen.values()];
   const network = asked.filter((entry) => before(entry) && !entry.worker).concat(fromWorker.filter(before));
   for (const entry of network) problems.push(`a repeat visit asked the network for ${entry.url} before the first frame`);
@@ -64,6 +78,15 @@ async function repeatVisit(context, url, openPage, problems, worker) {
   if (served === 0) problems.push("a repeat visit had nothing served by the service worker");
   console.log(`  repeat visit: ${served} requests served by the service worker, ${network.length} by the network before the first frame`);
   return page;
+}
+
+// A new device's menu, with its daily bonus (granted or refused) seen and closed.
+async function menuOfANewDevice(game, what) {
+  const dump = await game.waitFor(what, (d) => same(d.scenes, ["MenuScene"]) && d.globals.lastCheckDailyBonus > 0, true);
+  if (showing(dump.tree, "Daily Bonus")) {
+    await game.tap(await game.settled("the bonus's OK", (tree) => showing(tree, "Daily Bonus") && buttonHolding(tree, "OK")));
+  }
+  return menuShown(game, what);
 }
 
 async function playClassic(game) {
@@ -110,8 +133,71 @@ async function installabilityCheck(context, url, openPage, problems) {
   }
 }
 
-// openPage(context, problems) opens a phone's page whose errors go to `problems`.
-export async function installableAndOffline(context, url, openPage, shots) {
+const buildOf = (page) => page.evaluate(() => document.querySelector('meta[name="ovivolley-build"]').content);
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+// A new build put in place while a game is played: its worker installs beside the old one and
+// waits; the game goes on, untouched, until its page is gone; the next start is the new build,
+// and only then are the old build's files let go. The new build is this one under another
+// identity, in a web root of its own served by a service of its own.
+async function newBuildAtTheNextStart(context, openPage, shots, problems, { service, webRoot }) {
+  mkdirSync(shots, { recursive: true });
+  const work = mkdtempSync(join(tmpdir(), "ovivolley-update-"));
+  const root = join(work, "web-root");
+  cpSync(webRoot, root, { recursive: true });
+  const { child, url } = await startService(service, root, work);
+  try {
+    // A first visit's page is nobody's: the worker keeps the pages of the visits after it.
+    const visit = await openPage(context, problems);
+    await visit.goto(url + "/", { waitUntil: "load" });
+    await menuOfANewDevice(new Game(visit, shots), "the menu of the old build");
+    await workerActivated(visit);
+    await visit.close();
+    const page = await openPage(context, problems);
+    const game = new Game(page, shots);
+    await page.goto(url + "/", { waitUntil: "load" });
+    await menuShown(game, "the menu of the old build again");
+    if (!(await page.evaluate(() => !!navigator.serviceWorker.controller))) problems.push("a repeat visit is not the worker's");
+    const oldBuild = await buildOf(page);
+    await page.evaluate(() => { window.ovivolleyStillThisPage = true; });
+    await playClassic(game);
+
+    const newBuild = "b".repeat(16) === oldBuild ? "c".repeat(16) : "b".repeat(16);
+    for (const file of ["index.html", "ovivolley-sw.js"]) {
+      const path = join(root, file);
+      writeFileSync(path, readFileSync(path, "utf8").replaceAll(oldBuild, newBuild));
+    }
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await pageShows(page, "the new build's worker waiting",
+                    () => navigator.serviceWorker.getRegistration().then((r) => r?.waiting?.state === "installed"));
+    const dump = await game.dump();
+    if (!same(dump.scenes, ["EndlessScene"]) || !(await page.evaluate(() => window.ovivolleyStillThisPage))) {
+      problems.push(`the new build broke into the game: scenes ${JSON.stringify(dump.scenes)}`);
+    }
+    await game.screenshot("game-on-while-a-new-build-waits");
+    const during = await cacheNames(page);
+    if (!during.includes(`ovivolley-${oldBuild}`) || !during.includes(`ovivolley-${newBuild}`)) {
+      problems.push(`while the old page is open the caches are ${JSON.stringify(during)}`);
+    }
+    await page.close();
+    await new Promise((r) => setTimeout(r, 1000));  // the waiting worker takes over once the page is gone
+
+    const next = await openPage(context, problems);
+    await next.goto(url + "/", { waitUntil: "load" });
+    await menuShown(new Game(next, shots), "the menu of the next start");
+    if ((await buildOf(next)) !== newBuild) problems.push(`the next start is build ${await buildOf(next)}, not the new ${newBuild}`);
+    const after = await cacheNames(next);
+    if (!same(after, [`ovivolley-${newBuild}`])) problems.push(`after the next start the caches are ${JSON.stringify(after)}`);
+    await next.close();
+  } finally {
+    child.kill("SIGTERM");
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// openPage(context, problems) opens a phone's page whose errors go to `problems`; `build` is the
+// service binary and the web root it serves, for a new build of the game.
+export async function installableAndOffline(context, url, openPage, shots, build) {
   const problems = [];
   const first = await openPage(context, problems);
   const firstGame = new Game(first, shots);
@@ -122,7 +208,7 @@ export async function installableAndOffline(context, url, openPage, shots) {
   const worker = await workerSession(context);
   await first.close();  // the one tab playing lets go of the saves
 
-  const again = await repeatVisit(context, url, openPage, problems, worker);
+  const again = await repeatVisit(context, url, openPage, problems, worker, build.webRoot);
   await menuShown(new Game(again, shots), "the menu of a repeat visit");
 
   // Without any network: the page, the game's parts and its saves are all here.
@@ -145,6 +231,7 @@ export async function installableAndOffline(context, url, openPage, shots) {
   await again.close();
 
   await appWindow(url, shots, problems);
+  await newBuildAtTheNextStart(await context.browser().createBrowserContext(), openPage, join(shots, "new-build"), problems, build);
   // Offline, the service's requests fail as they do without a network: the one error expected.
   return problems.filter((p) => !p.includes("net::ERR_INTERNET_DISCONNECTED"));
 }
