@@ -44,6 +44,7 @@ class HashNamesTest(unittest.TestCase):
             "page.js.br": b"brotli of page.js",
             "game.js": b"let game;",
             "menu.data": b"menu",
+            "fonts.v2/face.woff2": b"font",  # in a folder whose name has a dot
             "icon-192.png": b"\x89PNG",
             "page.css": b"body { background: url('icon-192.png'); } p { background: url(other.png); }",
         }
@@ -54,6 +55,7 @@ class HashNamesTest(unittest.TestCase):
         self.folder.cleanup()
 
     def write(self, name, data):
+        os.makedirs(os.path.dirname(os.path.join(self.root, name)), exist_ok=True)
         with open(os.path.join(self.root, name), "wb") as file:
             file.write(data)
 
@@ -66,10 +68,13 @@ class HashNamesTest(unittest.TestCase):
         digest = sha(self.files["page.js"])
         self.assertEqual(names["page.js"], f"page.{digest}.js")
         self.assertEqual(names["menu.data"], f"menu.{sha(b'menu')}.data")
+        self.assertEqual(names["fonts.v2/face.woff2"], f"fonts.v2/face.{sha(b'font')}.woff2")
+        self.assertTrue(os.path.isfile(os.path.join(self.root, names["fonts.v2/face.woff2"])))
         css = self.files["page.css"].replace(b"icon-192.png", names["icon-192.png"].encode())
         self.assertEqual(names["page.css"], f"page.{sha(css)}.css")  # named after its rewritten bytes
         expected = {"index.html", "ovivolley-sw.js", "ovivolley.webmanifest", f"page.{digest}.js",
-                    f"page.{digest}.js.gz", f"page.{digest}.js.br"} | {names[n] for n in names}
+                    f"page.{digest}.js.gz", f"page.{digest}.js.br", "fonts.v2"} | {
+                        names[n] for n in names if "/" not in n}
         self.assertEqual(set(os.listdir(self.root)), expected)
         with open(os.path.join(self.root, f"page.{digest}.js.gz"), "rb") as file:
             self.assertEqual(file.read(), b"gzip of page.js")
@@ -117,6 +122,7 @@ class HashNamesTest(unittest.TestCase):
             ("ovivolley.webmanifest", b"{", "not JSON"),
             ("page.css.gz", b"compressed before its names were rewritten", "compress it after"),
             ("LICENSE", b"no extension", "no extension"),
+            ("v1.0/LICENSE", b"a dotted folder is no extension", "no extension"),
         ]
         for name, data, says in cases:
             with self.subTest(name=name, says=says):

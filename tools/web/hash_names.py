@@ -39,10 +39,11 @@ def digest(path):
 
 
 def hashed_name(name, hex_digest):
-    stem, dot, extension = name.rpartition(".")
+    folder, slash, base = name.rpartition("/")
+    stem, dot, extension = base.rpartition(".")
     if not dot or not stem:
         raise BuildError(f"{name} has no extension to keep after its hash")
-    return f"{stem}.{hex_digest[:HASH_DIGITS]}.{extension}"
+    return f"{folder}{slash}{stem}.{hex_digest[:HASH_DIGITS]}.{extension}"
 
 
 def read_text(path):
