@@ -56,12 +56,20 @@ for file in "${parts[@]}"; do
 done
 sed -i "s|@PACK_PARTS@|{$list}|" "$staging/index.html"
 grep -q '"ovivolley.data": {"file"' "$staging/index.html" || { echo "web.sh: the page did not take its parts' list" >&2; exit 1; }
-# The program's icon stands for it in the browser's tab.
-cp "$native/resources/icons/ovivolley-192.png" "$staging/icon.png"
+# The program's icon stands for it in the browser's tab; the manifest names these and the
+# maskable one for an installed game's launcher.
+for icon in ovivolley-192.png ovivolley-512.png ovivolley-maskable-512.png; do
+  cp "$native/resources/icons/$icon" "$staging/"
+done
 for file in "${parts[@]}" "${page_scripts[@]}"; do
   gzip -9 -n -k "$staging/$file"
   brotli -q 11 -k "$staging/$file"
 done
+# Installable and offline: the manifest and the service worker keep their names; every other
+# file is named for its content (cached for a year), the references follow, and the worker is
+# given this build's list of files.
+cp "$out/ovivolley.webmanifest" "$out/ovivolley-sw.js" "$staging/"
+python3 tools/web/hash_names.py "$staging"
 chmod 755 "$staging"
 rm -rf "$site"
 mv -T "$staging" "$site"

@@ -40,8 +40,4 @@ const char* mediaTypeOf(const std::string& fileName) {
     return "application/octet-stream";
 }
 
-bool isPage(const std::string& fileName) {
-    return endsWith(fileName, ".html");
-}
-
 }  // namespace service

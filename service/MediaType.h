@@ -8,8 +8,4 @@ namespace service {
 // (in any case); application/octet-stream for any other.
 const char* mediaTypeOf(const std::string& fileName);
 
-// Pages are revalidated on every visit, so that a new build's page, naming its new files, is
-// picked up at once.
-bool isPage(const std::string& fileName);
-
 }  // namespace service

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "service/AcceptEncoding.h"
+#include "service/CacheControl.h"
 #include "service/CacheValidators.h"
 #include "service/Envelope.h"
 #include "service/MediaType.h"
@@ -123,7 +124,7 @@ StaticReply StaticFiles::answer(const StaticRequest& request) const {
     reply.headers = {
         {"ETag", entityTag},
         {"Last-Modified", lastModified},
-        {"Cache-Control", isPage(*relative) ? "no-cache" : "public, max-age=3600"},
+        {"Cache-Control", cacheControlOf(*relative)},
         {"X-Content-Type-Options", "nosniff"},
     };
     if (gzipped || brotli) reply.headers.emplace_back("Vary", "Accept-Encoding");

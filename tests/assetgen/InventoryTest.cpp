@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -102,6 +104,33 @@ TEST(Inventory, ProgramIconIsDrawnOpaqueAtEverySize) {
         EXPECT_GT(opaque, size * size * 3 / 4) << name << " is mostly transparent";
         EXPECT_EQ(icon->at(size / 2, size / 2)[3], 255) << name << " has a hole in the middle";
     }
+}
+
+// A launcher may crop the maskable icon to any shape holding the middle circle of 80 % of its
+// side: outside that circle there is only the sky, which runs to every edge and corner (a
+// vertical gradient, so each row outside the circle is one colour); the eggs are inside it.
+TEST(Inventory, MaskableIconKeepsItsArtInsideTheSafeCircle) {
+    auto icon = loadPng((fs::path(resourcesDir()) / "icons" / "ovivolley-maskable-512.png").string());
+    ASSERT_TRUE(icon);
+    ASSERT_EQ(icon->width, 512);
+    ASSERT_EQ(icon->height, 512);
+    const double middle = 255.5, safe = 512 * 0.4;
+    int artInside = 0;
+    for (int y = 0; y < 512; ++y) {
+        const auto edge = icon->at(0, y);
+        for (int x = 0; x < 512; ++x) {
+            const auto pixel = icon->at(x, y);
+            ASSERT_EQ(pixel[3], 255) << x << "," << y << " is not opaque";
+            int apart = 0;
+            for (int channel = 0; channel < 3; ++channel)
+                apart = std::max(apart, std::abs(pixel[channel] - edge[channel]));
+            if (std::hypot(x - middle, y - middle) > safe)
+                ASSERT_LE(apart, 2) << x << "," << y << " outside the safe circle is not the sky";
+            else
+                artInside += apart > 16;
+        }
+    }
+    EXPECT_GT(artInside, 512 * 512 / 8) << "the eggs are missing";
 }
 
 TEST(Inventory, ContactSheetIsWritten) {

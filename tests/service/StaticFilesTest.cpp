@@ -59,6 +59,8 @@ protected:
             {"part.js.br", "brotli of part.js"},
             {"game.wasm", std::string("\0asm\1\0\0\0", 8) + std::string(1000, 'w')},
             {"game.data", "pack"},
+            {"game.0123456789abcdef.wasm", std::string("\0asm\1\0\0\0", 8) + "hashed"},
+            {"game.0123456789abcdef.wasm.br", "brotli of the hashed wasm"},
             {"data.json", "{}"},
             {"style.css", "p{}"},
             {"logo.png", "\x89PNG"},
@@ -105,8 +107,10 @@ protected:
 };
 
 TEST_F(StaticFilesTest, ServesEachFileWithItsTypeAndCacheRuleAndHeadAlike) {
+    // Only a name that stands for its bytes is kept without asking again.
     const char* const page = "no-cache";
-    const char* const asset = "public, max-age=3600";
+    const char* const asset = "no-cache";
+    const char* const hashed = "public, max-age=31536000, immutable";
     const struct {
         const char* target;
         const char* file;
@@ -126,7 +130,10 @@ TEST_F(StaticFilesTest, ServesEachFileWithItsTypeAndCacheRuleAndHeadAlike) {
         {"/LOUD.PNG", "LOUD.PNG", "image/png", asset},
         {"/icon.svg", "icon.svg", "image/svg+xml", asset},
         {"/favicon.ico", "favicon.ico", "image/x-icon", asset},
-        {"/app.webmanifest", "app.webmanifest", "application/manifest+json", asset},
+        {"/app.webmanifest", "app.webmanifest", "application/manifest+json", page},
+        {"/game.0123456789abcdef.wasm", "game.0123456789abcdef.wasm", "application/wasm", hashed},
+        {"/game.0123456789abcdef.wasm.br", "game.0123456789abcdef.wasm.br", "application/octet-stream",
+         hashed},
         {"/notes.txt", "notes.txt", "text/plain; charset=utf-8", asset},
         {"/with%20space.txt", "with space.txt", "text/plain; charset=utf-8", asset},
         {"/LICENSE", "LICENSE", "application/octet-stream", asset},
@@ -151,6 +158,13 @@ TEST_F(StaticFilesTest, ServesEachFileWithItsTypeAndCacheRuleAndHeadAlike) {
         ASSERT_TRUE(head.file);
         EXPECT_EQ(head.file->size(), got.file->size());
     }
+    // The compressed copy and the 304 of a hashed file keep its rule.
+    const StaticReply packed = ask("/game.0123456789abcdef.wasm", "br");
+    EXPECT_EQ(headerOf(packed, "Content-Encoding"), "br");
+    EXPECT_EQ(headerOf(packed, "Cache-Control"), hashed);
+    const StaticReply kept = ask("/game.0123456789abcdef.wasm", "br", headerOf(packed, "ETag"));
+    EXPECT_EQ(kept.httpStatus, 304);
+    EXPECT_EQ(headerOf(kept, "Cache-Control"), hashed);
 }
 
 // Each would reach a file on disk if it were not refused, or would wait on a pipe.
@@ -314,7 +328,7 @@ TEST_F(StaticFilesTest, AMatchingETagIs304WithoutBodyUntilTheFileChanges) {
         EXPECT_EQ(static_cast<bool>(got.file), !c.current);
         EXPECT_EQ(got.body, "");
         EXPECT_EQ(headerOf(got, "ETag"), tag);
-        EXPECT_EQ(headerOf(got, "Cache-Control"), "public, max-age=3600");
+        EXPECT_EQ(headerOf(got, "Cache-Control"), "no-cache");
     }
     // The identity variant's tag does not stand for the gzip one.
     EXPECT_EQ(ask("/game.js", "gzip", headerOf(ask("/game.js"), "ETag")).httpStatus, 200);

@@ -52,14 +52,16 @@ export function startService(binary, webRoot, dataDir, verifier, tls) {
   });
 }
 
-export async function launchBrowser(executablePath, profile, extraArgs = []) {
-  const args = [...extraArgs,
+// `extra`: more switches, as an installed app's window (`--app=URL`) or a trusted key takes.
+export async function launchBrowser(executablePath, profile, extra = []) {
+  const args = [
     "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
     // Nothing but the machine itself is looked up.
     "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
   ];
   if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium refuses to start as root otherwise
+  args.push(...extra);
   return puppeteer.launch({ executablePath, headless: true, userDataDir: profile, args });
 }
 

@@ -57,14 +57,17 @@ const bonusAnswered = (game) => game.waitFor("the daily bonus's answer",
 // openPage(context, problems) opens a phone's page whose errors go to `problems`.
 export async function damagedPackThenTwoTabs(context, url, webRoot, openPage, shots) {
   const problems = [];
-  const pack = readFileSync(join(webRoot, "ovivolley.data"));
+  // The pack's file as the build named it (for its content), from the page's list of parts.
+  const page = readFileSync(join(webRoot, "index.html"), "utf8");
+  const packFile = JSON.parse(/<script id="pack-parts" type="application\/json">(.*?)<\/script>/s.exec(page)[1])["ovivolley.data"].file;
+  const pack = readFileSync(join(webRoot, packFile));
   for (const tab of ["first-tab", "second-tab"]) mkdirSync(join(shots, tab), { recursive: true });
   const first = await openPage(context, problems);
   const firstGame = new Game(first, join(shots, "first-tab"));
   let packRequests = 0;
   await first.setRequestInterception(true);
   first.on("request", (req) => {
-    if (!new URL(req.url()).pathname.endsWith("/ovivolley.data")) return req.continue();
+    if (!new URL(req.url()).pathname.endsWith("/" + packFile)) return req.continue();
     const attempt = PACK_TRIES[packRequests++];
     return attempt ? attempt.serve(req, pack) : req.continue();
   });

@@ -39,9 +39,9 @@ window.OvivolleyPack = (function () {
   // One part into a buffer of the size it must have; onBytes(count) as they arrive. `name` is the
   // part's own name, `part.file` the name the build gave its file.
   function download(name, part, fresh, onBytes) {
-    // A copy the browser keeps is checked with the service first, as it may be of an earlier
-    // build than this page; a retry downloads it again, in case the copy kept is the damaged one.
-    return fetch(part.file, { credentials: "same-origin", cache: fresh ? "reload" : "no-cache" })
+    // A file's name stands for its bytes, so a copy kept (by the browser or the service worker)
+    // is taken as it is; a retry downloads it again, in case the copy kept is the damaged one.
+    return fetch(part.file, { credentials: "same-origin", cache: fresh ? "reload" : "default" })
       .catch(function () { throw new PackError(name, "could not be downloaded: no connection to the service"); })
       .then(function (response) {
         if (!response.ok) throw new PackError(name, "could not be downloaded: the service answered " + response.status);

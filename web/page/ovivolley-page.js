@@ -294,6 +294,25 @@
     return Module;
   }
 
+  // Installable and offline: the service worker (ovivolley-sw.js) keeps this build's files for
+  // the next start. It is registered once the first frame is up, so that it never competes with
+  // the start, and then renews its copy of this page in the background.
+  var FIRST_FRAME_POLL_MS = 200;
+  function keepForNextStart() {
+    if (!("serviceWorker" in navigator)) return;  // not offered outside secure pages
+    var poll = setInterval(function () {
+      if (game.stopped) return clearInterval(poll);
+      if (!game.running || !(window.Module._ovivolley_frames_shown() > 0)) return;
+      clearInterval(poll);
+      navigator.serviceWorker.register("ovivolley-sw.js").then(function () {
+        if (navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage("started");
+      }, function (error) {
+        console.warn("offline: the browser refused the service worker: " + error);
+      });
+    }, FIRST_FRAME_POLL_MS);
+  }
+  keepForNextStart();
+
   // Watching touches no saves: it needs no turn with the tab playing.
   if (watching) {
     download(false);

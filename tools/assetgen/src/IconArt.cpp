@@ -1,10 +1,10 @@
 #include "IconArt.h"
 
+#include <algorithm>
+
 #include "EggArt.h"
 #include "EggPalette.h"
 #include "Paint.h"
-
-#include <algorithm>
 
 namespace assetgen {
 
@@ -18,7 +18,9 @@ constexpr int CLUSTER_FROM = 32;
 constexpr int PATTERNS_FROM = 64;
 
 // One pixel of ink at the smallest sizes, thicker as the icon grows.
-double inkWidth(double size) { return std::max(1.0, size / 28.0); }
+double inkWidth(double size) {
+    return std::max(1.0, size / 28.0);
+}
 
 void paintTile(cairo_t* cr, double size) {
     const double ink = inkWidth(size);
@@ -65,7 +67,27 @@ void paintSingleEgg(cairo_t* cr, double s) {
     paintPlainEgg(cr, RED, s * 0.5, s * 0.53, s * 0.28, s * 0.34, inkWidth(s));
 }
 
+// A launcher crops a maskable icon to any shape that holds the middle circle of 80 % of its side.
+constexpr double SAFE_ZONE = 0.8;
+// The cluster with its shadow reaches 0.49 of its own size from its middle; this scale keeps
+// it inside the safe circle with a margin.
+constexpr double MASKABLE_ART = 0.75;
+
 }  // namespace
+
+void drawMaskableIcon(Canvas& c, int) {
+    cairo_t* cr = c.cr();
+    const double size = std::min(c.width(), c.height());
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, size, size);
+    fillVertical(cr, 0, rgb(150, 222, 252), size, rgb(55, 135, 215));
+    const double art = size * MASKABLE_ART;
+    static_assert(MASKABLE_ART * 0.49 < SAFE_ZONE / 2, "the eggs must stay inside the safe zone");
+    cairo_save(cr);
+    cairo_translate(cr, (size - art) / 2, (size - art) / 2);
+    paintCluster(cr, art);
+    cairo_restore(cr);
+}
 
 void drawProgramIcon(Canvas& c, int) {
     cairo_t* cr = c.cr();

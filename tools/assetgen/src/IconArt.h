@@ -10,4 +10,8 @@ namespace assetgen {
 // A square canvas of any size; the argument is unused.
 void drawProgramIcon(Canvas& c, int);
 
+// The icon for launchers that crop it to their own shape (a circle, a squircle): the sky fills
+// the whole square, the eggs stay inside the middle circle every shape keeps.
+void drawMaskableIcon(Canvas& c, int);
+
 }  // namespace assetgen

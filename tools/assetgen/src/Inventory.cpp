@@ -143,6 +143,7 @@ const Row PICTURES[] = {
     {"ovivolley-%d.png", 192, 192, "icons", FILE_, 192, 192, drawProgramIcon},
     {"ovivolley-%d.png", 256, 256, "icons", FILE_, 256, 256, drawProgramIcon},
     {"ovivolley-%d.png", 512, 512, "icons", FILE_, 512, 512, drawProgramIcon},
+    {"ovivolley-maskable-%d.png", 512, 512, "icons", FILE_, 512, 512, drawMaskableIcon},
 };
 
 std::vector<PictureItem> expand() {
