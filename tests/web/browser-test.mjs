@@ -13,6 +13,7 @@ import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, gridEggs, launchBro
          startService } from "./browser-support.mjs";
 import { damagedPackThenTwoTabs } from "./page-guards.mjs";
 import { nativeReplayInTheBrowser, rankedGameInTheBrowser } from "./ranked-play.mjs";
+import { uprightAndKeyboard } from "./upright.mjs";
 
 const VIEWPORTS = [
   { width: 360, height: 640, deviceScaleFactor: 2 },
@@ -129,6 +130,7 @@ async function main() {
     const phone = (c, problems) => openPage(c, VIEWPORTS[1], problems);
     runs.push({ name: "ranked", run: (context, shots) => rankedGameInTheBrowser(context, url, phone, shots, ranked) });
     runs.push({ name: "native-replay", run: (context, shots) => nativeReplayInTheBrowser(context, url, phone, shots, ranked) });
+    runs.push({ name: "upright", run: (context, shots) => uprightAndKeyboard(context, url + "/", openPage, shots) });
     const only = option("--only", "");
     for (const { name, run } of runs.filter((r) => !only || only.split(",").includes(r.name))) {
       const shots = join(out, name);
