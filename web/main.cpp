@@ -81,6 +81,18 @@ Viewport viewport() {
     return {static_cast<int>(std::lround(viewportCss(0) * ratio)), static_cast<int>(std::lround(viewportCss(1) * ratio))};
 }
 
+// The widest shape the game lays itself out for, width to height: a tablet's 3:4. A wider window
+// (a computer's) starts the game on a frame of its height in that shape, shown in its middle with
+// the bands beside it; a phone held sideways never starts it (the page waits until it is upright).
+constexpr double kWidestFrame = 3.0 / 4.0;
+
+Viewport launchFrame(Viewport frame) {
+    if (watchedFrame(0) > 0) return frame;  // as it was recorded
+    const int widest = static_cast<int>(std::floor(frame.height * kWidestFrame));
+    if (widest > 0 && frame.width > widest) frame.width = widest;
+    return frame;
+}
+
 Viewport windowCss() {
     if (watchedCss(0) > 0) return {watchedCss(0), watchedCss(1)};
     return {viewportCss(0), viewportCss(1)};
@@ -180,7 +192,8 @@ bool start() {
 
     game->keys = std::make_unique<desktop::KeyboardPlay>(desktop::KeyBindings(), nullptr);
     game->delegate.initGLContextAttrs();
-    game->delegate.setLaunchFrameSize({static_cast<float>(frame.width), static_cast<float>(frame.height)});
+    const Viewport launch = launchFrame(frame);
+    game->delegate.setLaunchFrameSize({static_cast<float>(launch.width), static_cast<float>(launch.height)});
     game->delegate.applicationDidFinishLaunching();
     game->host->sendStartupInfo();
     g_game = game.release();  // lives as long as the page

@@ -1,8 +1,8 @@
 // Upright and full screen, and the keyboard. A phone turned sideways shows "Turn your phone
 // upright" and the game stops behind it (no logic frame runs), then plays on once it is upright
 // again, its layout as it was; a phone that opens the page sideways starts the game only once
-// upright. A computer's wide window is no phone: it plays, and its keys do what they do on the
-// desktop (Escape closes a pop-up and the mode choice), while the keys the browser owns (F11,
+// upright. A computer's wide window is no phone: it plays, upright in the window's middle, and its
+// keys do what they do on the desktop (Escape closes a pop-up and the mode choice), while the keys the browser owns (F11,
 // F5, Ctrl chords) are left to the browser.
 import { Game, STEP_TIMEOUT_MS, buttonHolding, same, showing } from "./browser-support.mjs";
 
@@ -111,8 +111,12 @@ async function computerKeyboard(context, url, shots, problems) {
   const game = new Game(page, shots);
   await page.goto(url, { waitUntil: "load" });
   await gameRuns(page);
-  await game.waitFor("the menu", (d) => same(d.scenes, ["MenuScene"]) && d.globals.lastCheckDailyBonus > 0);
+  const menu = await game.waitFor("the menu", (d) => same(d.scenes, ["MenuScene"]) && d.globals.lastCheckDailyBonus > 0);
   if (await coverShown(page)) problems.push("a computer's wide window shows the upright cover");
+  // Laid out upright in the window's middle (a 3:4 frame of its height), not squeezed into 320 × 200.
+  if (Math.abs(menu.globals.designResolution[1] - 426.667) > 0.01) {
+    problems.push(`a 1280 × 800 window laid the game out in ${JSON.stringify(menu.globals.designResolution)}`);
+  }
   await pause(1500);
   await game.screenshot("computer-menu");
 
