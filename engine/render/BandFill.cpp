@@ -103,12 +103,14 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
+bool hasPixels(const Image* image) { return image && image->width() > 0 && image->height() > 0; }
+
 // The quad's picture along its edge: the texel row (or column) it shows nearest the edge,
 // averaged over the texels shown between two positions across.
 class EdgeTexels {
 public:
     EdgeTexels(const QuadView& quad, const Band& band, const Image* image) : _quad(quad), _image(image) {
-        if (!image || image->width() <= 0 || image->height() <= 0) return;
+        if (!hasPixels(image)) return;
         const bool s = band.sideways;
         const PixelVertex& a = quad.q[0];
         const PixelVertex& b = quad.q[quad.next()];
@@ -234,6 +236,8 @@ void addBands(DrawList& list, const PixelRect& designArea, const PixelRect& fram
                 const QuadView quad{source.data() + q, band.sideways};
                 if (!isUprightQuad(quad.q) || (item.texture && !hasUprightPicture(quad.q))) continue;
                 if (!spansEdge(quad, item.clip, band)) continue;
+                // A picture whose pixels are not at hand cannot be continued.
+                if (item.texture && !hasPixels(item.texture->getImage())) continue;
                 addStretched(quad, band, item.texture.get(), vertices, indices);
             }
             if (!indices.empty()) list.add(nullptr, band.rect, vertices, indices);

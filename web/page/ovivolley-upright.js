@@ -5,40 +5,62 @@
 // A phone is known by its pointer: a touch screen without hover (pointer: coarse, hover: none)
 // is a phone's or a tablet's. A computer's window, however wide, has a mouse or a touchpad as
 // its main pointer (pointer: fine, hover: hover), even on a laptop with a touch screen, and the
-// game plays in it as it is, with bands beside the design.
+// game plays in it as it is. Sideways is the screen's orientation where the browser tells it: the
+// page's own shape turns "landscape" on a small phone whose on-screen keyboard is up, which is no
+// reason to cover the Log In the player is typing in.
 window.OvivolleyUpright = (function () {
   "use strict";
 
-  var SIDEWAYS = "(orientation: landscape) and (pointer: coarse) and (hover: none)";
+  var PHONE = "(pointer: coarse) and (hover: none)";
+  var LANDSCAPE = "(orientation: landscape)";
 
   // `cover` shows while the phone is sideways; `turned(sideways)` is told at each turn.
   function create(cover, turned) {
-    var query = window.matchMedia(SIDEWAYS);
+    var phone = window.matchMedia(PHONE);
+    var landscape = window.matchMedia(LANDSCAPE);
+    var orientation = window.screen && window.screen.orientation;
     var waiting = [];
+    var sideways = false;
+
+    function isSideways() {
+      if (!phone.matches) return false;
+      if (orientation && typeof orientation.type === "string") return orientation.type.indexOf("landscape") === 0;
+      return landscape.matches;
+    }
 
     function update() {
-      cover.hidden = !query.matches;
-      turned(query.matches);
-      if (query.matches) return;
+      var now = isSideways();
+      cover.hidden = !now;
+      if (now === sideways) return;
+      sideways = now;
+      turned(now);
+      if (now) return;
       var start = waiting;
       waiting = [];
       start.forEach(function (run) { run(); });
     }
 
-    if (query.addEventListener) query.addEventListener("change", update);
-    else query.addListener(update);  // older Safari
-    cover.hidden = !query.matches;
+    function watch(target) {
+      if (!target) return;
+      if (target.addEventListener) target.addEventListener("change", update);
+      else if (target.addListener) target.addListener(update);  // older Safari
+    }
+    watch(phone);
+    watch(landscape);
+    watch(orientation);
+    sideways = isSideways();
+    cover.hidden = !sideways;
 
     return {
-      sideways: function () { return query.matches; },
+      sideways: function () { return sideways; },
       // Runs `start` now when upright, otherwise once the phone is turned upright: the game
       // fixes its layout from the screen's shape when it starts.
       whenUpright: function (start) {
-        if (query.matches) waiting.push(start);
+        if (sideways) waiting.push(start);
         else start();
       },
     };
   }
 
-  return { create: create, SIDEWAYS: SIDEWAYS };
+  return { create: create };
 })();
