@@ -103,7 +103,9 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
-bool hasPixels(const Image* image) { return image && image->width() > 0 && image->height() > 0; }
+bool hasPixels(const Image* image) {
+    return image && image->width() > 0 && image->height() > 0;
+}
 
 // The quad's picture along its edge: the texel row (or column) it shows nearest the edge,
 // averaged over the texels shown between two positions across.
