@@ -44,7 +44,8 @@ site=build/web-root
 staging=$(mktemp -d build/web-root.XXXXXX)
 out=build/web/web
 page_scripts=(ovivolley-page.js ovivolley-tab.js ovivolley-pack.js ovivolley-saves.js ovivolley-ranked.js
-              ovivolley-player.js ovivolley-boards.js ovivolley-watch.js)
+              ovivolley-player.js ovivolley-boards.js ovivolley-watch.js
+              ovivolley-keys.js ovivolley-upright.js)
 parts=(ovivolley.js ovivolley.wasm ovivolley.data)
 for file in index.html ovivolley-page.css "${page_scripts[@]}" "${parts[@]}"; do
   cp "$out/$file" "$staging/"
@@ -56,6 +57,8 @@ for file in "${parts[@]}"; do
 done
 sed -i "s|@PACK_PARTS@|{$list}|" "$staging/index.html"
 grep -q '"ovivolley.data": {"file"' "$staging/index.html" || { echo "web.sh: the page did not take its parts' list" >&2; exit 1; }
+# The upright cover's title font, the face the game's buttons are in (fetched only when shown).
+cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$staging/ovivolley-title.ttf"
 # The program's icon stands for it in the browser's tab; the manifest names these and the
 # maskable one for an installed game's launcher.
 for icon in ovivolley-192.png ovivolley-512.png ovivolley-maskable-512.png; do

@@ -22,6 +22,7 @@ constexpr Extension kTypes[] = {
     {".ico", "image/x-icon"},
     {".webmanifest", "application/manifest+json"},
     {".txt", "text/plain; charset=utf-8"},
+    {".ttf", "font/ttf"},
     // Asked for by its own name, a precompressed file is a download like any other.
     {".gz", "application/gzip"},
 };

@@ -15,6 +15,7 @@
 #include "desktop/driver/TouchMapping.h"
 #include "desktop/host/DataFiles.h"
 #include "desktop/host/DesktopHost.h"
+#include "desktop/keys/KeyboardPlay.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/bridge/RegistryHostBackend.h"
 #include "engine/audio/AudioEngine.h"
@@ -80,6 +81,18 @@ Viewport viewport() {
     return {static_cast<int>(std::lround(viewportCss(0) * ratio)), static_cast<int>(std::lround(viewportCss(1) * ratio))};
 }
 
+// The widest shape the game lays itself out for, width to height: a tablet's 3:4. A wider window
+// (a computer's) starts the game on a frame of its height in that shape, shown in its middle with
+// the bands beside it; a phone held sideways never starts it (the page waits until it is upright).
+constexpr double kWidestFrame = 3.0 / 4.0;
+
+Viewport launchFrame(Viewport frame) {
+    if (watchedFrame(0) > 0) return frame;  // as it was recorded
+    const int widest = static_cast<int>(std::floor(frame.height * kWidestFrame));
+    if (widest > 0 && frame.width > widest) frame.width = widest;
+    return frame;
+}
+
 Viewport windowCss() {
     if (watchedCss(0) > 0) return {watchedCss(0), watchedCss(1)};
     return {viewportCss(0), viewportCss(1)};
@@ -92,6 +105,7 @@ struct Game {
     std::unique_ptr<web::BrowserAccount> account;
     std::unique_ptr<web::BrowserPlayHost> playHost;
     std::optional<web::WatchedReplay> watched;
+    std::unique_ptr<desktop::KeyboardPlay> keys;
 };
 
 Game* g_game = nullptr;
@@ -141,6 +155,11 @@ bool start() {
             raw->delegate.applicationWillEnterForeground();
         }
     };
+    // The desktop's keys, but for fullscreen: the browser owns it (F11), and the page keeps the
+    // keys the browser owns from reaching the game (ovivolley-keys.js).
+    config.onKey = [raw](const engine::KeyInput& key) {
+        if (raw->keys) raw->keys->onKey(key);
+    };
     if (!game->app.init(config)) {
         engine::log("web: cannot open the canvas");
         return false;
@@ -171,8 +190,10 @@ bool start() {
     }
     pageHostReady(game->host->deviceId().c_str());
 
+    game->keys = std::make_unique<desktop::KeyboardPlay>(desktop::KeyBindings(), nullptr);
     game->delegate.initGLContextAttrs();
-    game->delegate.setLaunchFrameSize({static_cast<float>(frame.width), static_cast<float>(frame.height)});
+    const Viewport launch = launchFrame(frame);
+    game->delegate.setLaunchFrameSize({static_cast<float>(launch.width), static_cast<float>(launch.height)});
     game->delegate.applicationDidFinishLaunching();
     game->host->sendStartupInfo();
     g_game = game.release();  // lives as long as the page
@@ -210,6 +231,12 @@ EMSCRIPTEN_KEEPALIVE const double* ovivolley_design_to_page(double x, double y) 
 EMSCRIPTEN_KEEPALIVE void ovivolley_stop() {
     emscripten_cancel_main_loop();
     engine::AudioEngine::shared().end();
+}
+
+// The page covers the game (a phone held sideways: ovivolley-upright.js) or uncovers it: the game
+// goes to the background behind the cover, as in a hidden tab, and comes back without it.
+EMSCRIPTEN_KEEPALIVE void ovivolley_cover(int covered) {
+    if (g_game) g_game->app.holdInBackground(covered != 0);
 }
 
 // Frames drawn and shown so far, for the page's benchmark.

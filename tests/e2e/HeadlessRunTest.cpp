@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "OvivolleyRun.h"
@@ -119,15 +120,34 @@ TEST_F(HeadlessRun, TheScreenshotShowsThePlaceholderAtTheFrameSize) {
         EXPECT_FALSE(full.isBlack(x, y)) << x << ", " << y;
     }
 
-    // A taller phone: the capped design leaves black bands above and below.
+    // A taller phone: the capped design (rows 106 to 1063 of 1170) leaves bands above and below,
+    // which go on with the backdrop's sky and ground as shown just inside the design's edge.
     result = run("frames 2\nscreenshot " + dir.file("tall.png") + "\n", {"--screen", "540x1170"});
     ASSERT_EQ(result.status, 0) << result.errorOutput;
     const Picture tall = decodePng(dir.file("tall.png"));
     ASSERT_EQ(tall.width, 540);
     ASSERT_EQ(tall.height, 1170);
-    EXPECT_TRUE(tall.isBlack(270, 20));
-    EXPECT_TRUE(tall.isBlack(270, 1150));
-    EXPECT_FALSE(tall.isBlack(270, 585));
+    const auto near = [&tall](int x, int y, int edgeY) {
+        const uint8_t* band = tall.at(x, y);
+        const uint8_t* edge = tall.at(x, edgeY);
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(band[c] - edge[c]) > 24) return false;
+        }
+        return true;
+    };
+    for (int x : {40, 270, 500}) {
+        SCOPED_TRACE(x);
+        for (int y : {0, 60, 105}) {
+            EXPECT_FALSE(tall.isBlack(x, y)) << y;
+            EXPECT_TRUE(near(x, y, 109)) << y;
+        }
+        for (int y : {1064, 1120, 1169}) {
+            EXPECT_FALSE(tall.isBlack(x, y)) << y;
+            EXPECT_TRUE(near(x, y, 1060)) << y;
+        }
+    }
+    // The sky above is not the ground below.
+    EXPECT_FALSE(near(270, 20, 1060));
 }
 
 TEST_F(HeadlessRun, TheFrameLimitStopsAScriptMidway) {

@@ -14,6 +14,7 @@ import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, gridEggs, launchBro
 import { damagedPackThenTwoTabs } from "./page-guards.mjs";
 import { nativeReplayInTheBrowser, rankedGameInTheBrowser } from "./ranked-play.mjs";
 import { installableAndOffline } from "./installable.mjs";
+import { uprightAndKeyboard } from "./upright.mjs";
 
 const VIEWPORTS = [
   { width: 360, height: 640, deviceScaleFactor: 2 },
@@ -131,6 +132,7 @@ async function main() {
     runs.push({ name: "ranked", run: (context, shots) => rankedGameInTheBrowser(context, url, phone, shots, ranked) });
     runs.push({ name: "native-replay", run: (context, shots) => nativeReplayInTheBrowser(context, url, phone, shots, ranked) });
     runs.push({ name: "installable", run: (context, shots) => installableAndOffline(context, url + "/", phone, shots, { service, webRoot }) });
+    runs.push({ name: "upright", run: (context, shots) => uprightAndKeyboard(context, url + "/", openPage, shots) });
     const only = option("--only", "");
     for (const { name, run } of runs.filter((r) => !only || only.split(",").includes(r.name))) {
       const shots = join(out, name);

@@ -102,6 +102,10 @@
   var watched = null;  // the replay being watched, once downloaded and checked
 
   var game = { running: false, stopped: false };
+  // A phone held sideways: the upright cover, with the game in the background behind it.
+  var upright = window.OvivolleyUpright.create(document.getElementById("upright"), function (sideways) {
+    if (game.running && !game.stopped) window.Module._ovivolley_cover(sideways ? 1 : 0);
+  });
   var awaitingHandOver = false;  // "Play here" was pressed and the other tab has not let go yet
   var saves;
 
@@ -208,7 +212,8 @@
       canvas.style.width = fitted.css[0] + "px";
       canvas.style.height = fitted.css[1] + "px";
     }
-    document.body.appendChild(script);
+    // The game lays itself out for the screen it starts on: upright, then.
+    upright.whenUpright(function () { document.body.appendChild(script); });
   }
 
   function watchedSays(verdict) {
@@ -285,6 +290,7 @@
       postRun: [function () {
         game.running = true;
         if (game.stopped) Module._ovivolley_stop();  // handed over while it started
+        else if (upright.sideways()) Module._ovivolley_cover(1);  // turned while it started
       }],
       onAbort: function (what) {
         showPanel("The game stopped: " + what + ". Reloading the page starts it again.", "Reload",

@@ -59,17 +59,17 @@ void Application::handleEvent(const SDL_Event& event) {
     if (_input.handleEvent(event, director)) return;
     switch (event.type) {
         case SDL_QUIT: quit(); break;
-        case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
-        case SDL_APP_DIDENTERFOREGROUND: leaveBackground(); break;
+        case SDL_APP_WILLENTERBACKGROUND: setWindowAway(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: setWindowAway(false); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: handleKey(event.key); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: quit(); break;
                 case SDL_WINDOWEVENT_HIDDEN:
-                case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+                case SDL_WINDOWEVENT_MINIMIZED: setWindowAway(true); break;
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED: leaveBackground(); break;
+                case SDL_WINDOWEVENT_RESTORED: setWindowAway(false); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateFrameSize();
                     _display->backend().forceFullFrame();
@@ -92,6 +92,24 @@ void Application::handleKey(const SDL_KeyboardEvent& key) {
     input.repeat = key.repeat != 0;
     input.alt = (key.keysym.mod & KMOD_ALT) != 0;
     if (!input.name.empty()) _config.onKey(input);
+}
+
+void Application::setWindowAway(bool away) {
+    _windowAway = away;
+    followBackground();
+}
+
+void Application::holdInBackground(bool held) {
+    _heldInBackground = held;
+    followBackground();
+}
+
+void Application::followBackground() {
+    if (_windowAway || _heldInBackground) {
+        enterBackground();
+    } else {
+        leaveBackground();
+    }
 }
 
 void Application::enterBackground() {

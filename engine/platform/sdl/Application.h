@@ -61,6 +61,10 @@ public:
     void quit() { _quitting = true; }
     bool isQuitting() const { return _quitting; }
     bool isInBackground() const { return _background; }
+    // While held, the program stays in the background whatever its window does, as when hidden:
+    // a page's own cover over the game (a phone held sideways). Let go, it comes back once the
+    // window is shown too.
+    void holdInBackground(bool held);
 
     // The next drawn frame is also written to `path` as PNG.
     void requestScreenshot(std::string path);
@@ -78,6 +82,9 @@ public:
 
 private:
     void updateFrameSize();
+    // The window hidden or shown, minimised or restored, or the system's background.
+    void setWindowAway(bool away);
+    void followBackground();
     void enterBackground();
     void leaveBackground();
     void runLogicFrames(int count);
@@ -95,6 +102,8 @@ private:
     uint64_t _lastTick = 0;
     bool _quitting = false;
     bool _background = false;
+    bool _windowAway = false;
+    bool _heldInBackground = false;
     bool _audioStarted = false;
     bool _switchedClock = false;  // to simulated time, switched back when done
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/View.h"
 #include "engine/platform/PngWriter.h"
+#include "engine/render/BandFill.h"
 #include "engine/render/PictureScales.h"
 #include "engine/render/Texture.h"
 
@@ -75,16 +76,17 @@ void SdlRenderBackend::updateMapping() {
     mapping.ty = (viewport.origin.y + designHeight * _view.getScaleY()) * fy;
 
     const PixelRect output{0, 0, outW, outH};
-    const PixelRect port{static_cast<int>(std::lround(viewport.origin.x * fx)),
-                         static_cast<int>(std::lround(viewport.origin.y * fy)),
-                         static_cast<int>(std::lround(viewport.size.width * fx)),
-                         static_cast<int>(std::lround(viewport.size.height * fy))};
+    // Each edge rounded as the draw list rounds quad corners: a backdrop's edge is the area's.
+    auto whole = [](float pixels) { return static_cast<int>(std::nearbyint(pixels)); };
+    const int left = whole(viewport.origin.x * fx), top = whole(viewport.origin.y * fy);
+    const PixelRect port{left, top, whole((viewport.origin.x + viewport.size.width) * fx) - left,
+                         whole((viewport.origin.y + viewport.size.height) * fy) - top};
     // Another size or scale: what is on screen no longer matches any list.
     if (!(mapping == _mapping) || !(output == _output)) _fullFrameForced = true;
     _mapping = mapping;
     _output = output;
     _pictureScale = mapping.sx / contentScaleFactor();
-    // Letterbox bars stay black: nothing is drawn outside the design area's viewport.
+    // The scene draws only inside the design area's viewport; the bands beyond it continue its edges.
     _viewportClip = output.intersection(port);
 }
 
@@ -208,6 +210,7 @@ Damage SdlRenderBackend::damageOf(bool full) {
 }
 
 void SdlRenderBackend::endFrame() {
+    addBands(_next, _viewportClip, _output);
     const bool capture = _captureRequested;
     // Cleared before drawing: what drawing finds (a picture prepared anew) forces the next frame.
     const bool forced = std::exchange(_fullFrameForced, false);

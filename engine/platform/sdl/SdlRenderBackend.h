@@ -32,7 +32,8 @@ enum class PresentMode {
 // Draws the renderer's triangles with an SDL_Renderer. A frame's commands are first mapped to
 // device pixels (world units through the View) into a draw list; the list is compared with the
 // one on screen and only the rectangles that changed are drawn again, clipped, and shown. A
-// frame that changes nothing is neither drawn nor shown. Consecutive triangles of one texture
+// frame that changes nothing is neither drawn nor shown. Bands the design area leaves in the
+// frame continue its edges (see addBands). Consecutive triangles of one texture
 // and clip go out as one SDL_RenderGeometry call. Pictures are uploaded on first use into the
 // Texture's backend slot.
 //
@@ -154,7 +155,7 @@ private:
 
     Mapping _mapping;
     PixelRect _output;        // the whole target
-    PixelRect _viewportClip;  // the design area's pixels: letterbox bars stay black
+    PixelRect _viewportClip;  // the design area's pixels: the scene draws nowhere else
     PixelRect _clip;          // where the commands now queued may draw
     std::vector<PixelVertex> _mapped;
 

@@ -205,5 +205,33 @@ TEST_F(HeadlessApplicationTest, BackgroundPausesAndQuitEndsTheLoop) {
     EXPECT_TRUE(app.isQuitting());
 }
 
+// A page's cover (a phone held sideways) keeps the program in the background however its window
+// comes and goes; it comes back only once both the window is shown and the cover is gone.
+TEST_F(HeadlessApplicationTest, AHoldKeepsTheBackgroundUntilTheWindowIsBackToo) {
+    Application app;
+    AppConfig config;
+    config.headless = true;
+    std::vector<bool> changes;
+    config.onBackgroundChanged = [&](bool background) { changes.push_back(background); };
+    ASSERT_TRUE(app.init(config));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    auto window = [&](Uint8 what) {
+        e.window.event = what;
+        app.handleEvent(e);
+    };
+    app.holdInBackground(true);
+    EXPECT_TRUE(app.isInBackground());
+    window(SDL_WINDOWEVENT_HIDDEN);
+    window(SDL_WINDOWEVENT_SHOWN);  // the tab is back, the phone still sideways
+    EXPECT_TRUE(app.isInBackground());
+    window(SDL_WINDOWEVENT_HIDDEN);
+    app.holdInBackground(false);  // upright again, in a hidden tab
+    EXPECT_TRUE(app.isInBackground());
+    window(SDL_WINDOWEVENT_SHOWN);
+    EXPECT_FALSE(app.isInBackground());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
 }  // namespace
 }  // namespace engine::testing

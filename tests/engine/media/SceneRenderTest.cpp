@@ -274,8 +274,9 @@ TEST_F(SceneRenderTest, HeadlessFramesWithoutScreenshotDrawNoPixels) {
     EXPECT_EQ(renderer().getDrawnTriangleCount(), 2u);
 }
 
-// A target of another shape: the design is letterboxed and the bars stay black, with either renderer.
-TEST_F(SceneRenderTest, LetterboxBarsStayBlackOnEitherRenderer) {
+// A target of another shape: the design is letterboxed, and the bands continue what spans its
+// edges (the red layer) but nothing narrower (the green picture), with either renderer.
+TEST_F(SceneRenderTest, LetterboxBandsContinueTheBackdropOnEitherRenderer) {
     for (bool software : {false, true}) {
         DisplayConfig config;
         config.headless = true;
@@ -294,11 +295,13 @@ TEST_F(SceneRenderTest, LetterboxBarsStayBlackOnEitherRenderer) {
         runFrames(1);
         Image* frame = tall->backend().getLastCapture();
         ASSERT_NE(frame, nullptr);
-        // 320 × 480 at scale 2 is 640 × 960, centred: 88-pixel bars above and below.
-        EXPECT_TRUE(near(frame->pixelAt(320, 80), BLACK)) << software;
+        // 320 × 480 at scale 2 is 640 × 960, centred: 88-pixel bands above and below.
+        EXPECT_TRUE(near(frame->pixelAt(320, 80), RED)) << software;
+        EXPECT_TRUE(near(frame->pixelAt(320, 2), RED)) << software;
         EXPECT_TRUE(near(frame->pixelAt(320, 95), GREEN)) << software;
         EXPECT_TRUE(near(frame->pixelAt(10, 500), RED)) << software;
-        EXPECT_TRUE(near(frame->pixelAt(10, 1050), BLACK)) << software;
+        EXPECT_TRUE(near(frame->pixelAt(10, 1050), RED)) << software;
+        EXPECT_TRUE(near(frame->pixelAt(630, 1135), RED)) << software;
         renderer().setBackend(nullptr);
         director().reset();
         AutoreleasePool::shared().drain();
