@@ -1,8 +1,8 @@
 // The browser edition: the same game on SDL for the web. The page (page/ovivolley-page.js) has
-// mounted the saves' folder from IndexedDB and loaded the resource pack before this runs; it
-// calls the exported functions below, and holds frames while a save is being written.
+// mounted the saves' folder from IndexedDB and written the splash's part of the resource pack
+// before this runs, and writes the later parts as they arrive; it calls the exported functions
+// below, and holds frames while a save is being written.
 #include <emscripten.h>
-
 #include <json/writer.h>
 
 #include <cmath>
@@ -15,9 +15,9 @@
 #include "desktop/driver/TouchMapping.h"
 #include "desktop/host/DataFiles.h"
 #include "desktop/host/DesktopHost.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/bridge/RegistryHostBackend.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -25,6 +25,7 @@
 #include "engine/platform/sdl/Display.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/ResourceParts.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameUtils.h"
 #include "game/host/NativeHelper.h"
@@ -71,13 +72,16 @@ EM_JS(void, pageHostReady, (const char* deviceId), {
     if (Module["hostReady"]) Module["hostReady"](device);
 });
 
-double devicePixelRatio() { return pixelRatioMilli() / 1000.0; }
+double devicePixelRatio() {
+    return pixelRatioMilli() / 1000.0;
+}
 
 // The device frame is the viewport in device pixels, as a phone's screen is in its pixels.
 Viewport viewport() {
     if (watchedFrame(0) > 0) return {watchedFrame(0), watchedFrame(1)};
     const double ratio = devicePixelRatio();
-    return {static_cast<int>(std::lround(viewportCss(0) * ratio)), static_cast<int>(std::lround(viewportCss(1) * ratio))};
+    return {static_cast<int>(std::lround(viewportCss(0) * ratio)),
+            static_cast<int>(std::lround(viewportCss(1) * ratio))};
 }
 
 Viewport windowCss() {
@@ -95,6 +99,37 @@ struct Game {
 };
 
 Game* g_game = nullptr;
+
+// The resource parts the page is still downloading, comma-separated ("menu,play"); the page tells
+// of each as it arrives. A scene waiting for one, or the player's "Try again", goes to the page.
+EM_JS(char*, pagePendingParts, (), {
+    var pending = Module["pendingParts"] ? Module["pendingParts"]() : "";
+    var size = lengthBytesUTF8(pending) + 1;
+    var text = _malloc(size);
+    stringToUTF8(pending, text, size);
+    return text;
+});
+EM_JS(void, pagePartWanted, (const char* name), {
+    if (Module["partWanted"]) Module["partWanted"](UTF8ToString(name));
+});
+EM_JS(void, pagePartRetry, (const char* name), {
+    if (Module["retryPart"]) Module["retryPart"](UTF8ToString(name));
+});
+
+void declarePendingParts() {
+    char* pending = pagePendingParts();
+    std::string list = pending;
+    std::free(pending);
+    engine::ResourceParts& parts = engine::ResourceParts::shared();
+    for (size_t start = 0; start < list.size();) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        if (comma > start) parts.declare(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    parts.setWaitHandler([](const std::string& name) { pagePartWanted(name.c_str()); });
+    parts.setRetryHandler([](const std::string& name) { pagePartRetry(name.c_str()); });
+}
 
 // The page holds the game while a change in the saves is not yet in IndexedDB, and for good
 // once another tab has taken over.
@@ -124,6 +159,7 @@ void runFrame() {
 
 bool start() {
     engine::FileUtils::shared().setWritablePath(std::string(kSaves) + "/");
+    declarePendingParts();
     auto game = std::make_unique<Game>();
     const Viewport frame = viewport();
     engine::AppConfig config;
@@ -215,6 +251,20 @@ EMSCRIPTEN_KEEPALIVE void ovivolley_stop() {
 // Frames drawn and shown so far, for the page's benchmark.
 EMSCRIPTEN_KEEPALIVE double ovivolley_frames_shown() {
     return g_game ? static_cast<double>(g_game->app.getDisplay()->backend().getStats().presentedFrames) : 0;
+}
+
+// A resource part's download: fraction received (0…1), arrived (its files are in /resources), or
+// failed for now (the page retries on its own; `why` is for the player).
+EMSCRIPTEN_KEEPALIVE void ovivolley_part_progress(const char* name, double fraction) {
+    engine::ResourceParts::shared().setProgress(name, static_cast<float>(fraction));
+}
+
+EMSCRIPTEN_KEEPALIVE void ovivolley_part_arrived(const char* name) {
+    engine::ResourceParts::shared().markArrived(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void ovivolley_part_failed(const char* name, const char* why) {
+    engine::ResourceParts::shared().markFailed(name, why);
 }
 
 }  // extern "C"
