@@ -3,6 +3,7 @@
 // before this runs, and writes the later parts as they arrive; it calls the exported functions
 // below, and holds frames while a save is being written.
 #include <emscripten.h>
+
 #include <json/writer.h>
 
 #include <cmath>
@@ -15,9 +16,9 @@
 #include "desktop/driver/TouchMapping.h"
 #include "desktop/host/DataFiles.h"
 #include "desktop/host/DesktopHost.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/bridge/HostBridge.h"
 #include "engine/bridge/RegistryHostBackend.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
@@ -72,16 +73,13 @@ EM_JS(void, pageHostReady, (const char* deviceId), {
     if (Module["hostReady"]) Module["hostReady"](device);
 });
 
-double devicePixelRatio() {
-    return pixelRatioMilli() / 1000.0;
-}
+double devicePixelRatio() { return pixelRatioMilli() / 1000.0; }
 
 // The device frame is the viewport in device pixels, as a phone's screen is in its pixels.
 Viewport viewport() {
     if (watchedFrame(0) > 0) return {watchedFrame(0), watchedFrame(1)};
     const double ratio = devicePixelRatio();
-    return {static_cast<int>(std::lround(viewportCss(0) * ratio)),
-            static_cast<int>(std::lround(viewportCss(1) * ratio))};
+    return {static_cast<int>(std::lround(viewportCss(0) * ratio)), static_cast<int>(std::lround(viewportCss(1) * ratio))};
 }
 
 Viewport windowCss() {

@@ -34,9 +34,7 @@ bool LoadingScene::init() {
     return true;
 }
 
-void LoadingScene::createGUI() {
-    _progressBar = addSplashWithBar(this);
-}
+void LoadingScene::createGUI() { _progressBar = addSplashWithBar(this); }
 
 void LoadingScene::onEnterTransitionDidFinish() {
     // Defaults first, so that settings the host sent before this scene was up replace them.

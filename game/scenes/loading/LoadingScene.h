@@ -14,15 +14,14 @@ class Scene;
 // fills once it is here. With no answer it waits on the splash for good.
 class LoadingScene : public GameBaseLayer {
 public:
-    static constexpr float LOAD_DELAY = 0.1f;  // after the entry transition
+    static constexpr float LOAD_DELAY = 0.1f;        // after the entry transition
     static constexpr float BAR_FILL_SECONDS = 3.0f;
     static constexpr float FADE_TO_MENU_SECONDS = 0.5f;
     static constexpr int TAG_BAR_FILL_ACTION = 1;
     static constexpr const char* GAME_DATA_KEY = "data";
     // In loading order.
-    static constexpr const char* SPRITE_SHEETS[] = {"eggs.plist",         "fires.plist",
-                                                    "fire_bombs.plist",   "broken_pieces.plist",
-                                                    "character1_s.plist", "birds.plist"};
+    static constexpr const char* SPRITE_SHEETS[] = {"eggs.plist",          "fires.plist",         "fire_bombs.plist",
+                                                    "broken_pieces.plist", "character1_s.plist", "birds.plist"};
 
     static engine::Scene* createScene();
     static LoadingScene* create();

@@ -13,8 +13,8 @@ float clampBackgroundBrightness(float stored) {
 
 void loadFromStore(engine::SettingsStore& store) {
     GlobalConstant::isSoundOn = store.getBoolForKey(KEY_SOUND_ON, true);
-    GlobalConstant::backgroundBrightness = clampBackgroundBrightness(
-        store.getFloatForKey(KEY_BACKGROUND_BRIGHTNESS, DEFAULT_BACKGROUND_BRIGHTNESS));
+    GlobalConstant::backgroundBrightness =
+        clampBackgroundBrightness(store.getFloatForKey(KEY_BACKGROUND_BRIGHTNESS, DEFAULT_BACKGROUND_BRIGHTNESS));
 }
 
 }  // namespace UserSettings

@@ -46,18 +46,13 @@ bool ChooseGameModeLayer::init(GAME_MODE mode) {
 }
 
 // Takes every touch that starts anywhere on it: the menu below hears none.
-void ChooseGameModeLayer::createTouchListener() {
-    PopupSupport::swallowAllTouches(this);
-}
+void ChooseGameModeLayer::createTouchListener() { PopupSupport::swallowAllTouches(this); }
 
 GameSkills ChooseGameModeLayer::skillForRow(int row) {
     switch (row) {
-        case 0:
-            return SKILL_EASY;
-        case 1:
-            return SKILL_NORMAL;
-        default:
-            return SKILL_HARD;
+        case 0: return SKILL_EASY;
+        case 1: return SKILL_NORMAL;
+        default: return SKILL_HARD;
     }
 }
 
@@ -81,8 +76,8 @@ void ChooseGameModeLayer::createGUI() {
     const int mode = static_cast<int>(_gameMode);
     const bool knownMode = mode >= 0 && mode < MODE_TITLE_COUNT;
     if (!knownMode) engine::log("ChooseGameModeLayer: no title for mode %i", static_cast<int>(_gameMode));
-    engine::Label* title = engine::Label::createWithTTF(knownMode ? listTitleGameMode[_gameMode] : "",
-                                                        GameManager::FILE_FONT_NAME, 22);
+    engine::Label* title =
+        engine::Label::createWithTTF(knownMode ? listTitleGameMode[_gameMode] : "", GameManager::FILE_FONT_NAME, 22);
     title->setPosition(panel.width * 0.5f, panel.height * 0.94f);
     _panel->addChild(title);
 
@@ -106,8 +101,7 @@ void ChooseGameModeLayer::createListActionButton(engine::Sprite* panel) {
     const float menuHeight = _menuButton->getBoundingBox().size.height;
     _playGameButton->setPosition(
         panel->convertToWorldSpace({size.width * 0.5f, size.height * 0.19f + 6 + playHeight / 2}));
-    _menuButton->setPosition(
-        panel->convertToWorldSpace({size.width * 0.5f, size.height * 0.19f - 6 - menuHeight / 2}));
+    _menuButton->setPosition(panel->convertToWorldSpace({size.width * 0.5f, size.height * 0.19f - 6 - menuHeight / 2}));
     for (engine::ui::Button* button : {_playGameButton, _menuButton}) {
         button->addTouchEventListener(handler);
         addChild(button);
@@ -123,8 +117,7 @@ engine::ui::TableViewCell* ChooseGameModeLayer::tableCellAtIndex(engine::ui::Tab
     } else {
         cell = createRow(idx);
     }
-    if (engine::Node* highlight = cell->getChildByTag(TAG_ROW_HIGHLIGHT))
-        highlight->setVisible(idx == _selectedRow);
+    if (engine::Node* highlight = cell->getChildByTag(TAG_ROW_HIGHLIGHT)) highlight->setVisible(idx == _selectedRow);
     return cell;
 }
 
@@ -143,14 +136,13 @@ engine::ui::TableViewCell* ChooseGameModeLayer::createRow(ssize_t idx) {
 
     engine::Label* name = engine::Label::createWithTTF(row.title, GameManager::FILE_FONT_NAME, 12);
     name->setTextColor(ROW_TEXT_COLOR);
-    name->setPosition(
-        picture->getPositionX(),
-        picture->getPositionY() - picture->getContentSize().height / 2 - name->getContentSize().height / 2);
+    name->setPosition(picture->getPositionX(), picture->getPositionY() - picture->getContentSize().height / 2 -
+                                                   name->getContentSize().height / 2);
     cell->addChild(name, 0, TAG_ROW_NAME);
 
     engine::Label* description =
-        engine::Label::createWithSystemFont(row.description, "Arial", 9, {width * 0.7f, height},
-                                            engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
+        engine::Label::createWithSystemFont(row.description, "Arial", 9, {width * 0.7f, height}, engine::TextHAlignment::LEFT,
+                                            engine::TextVAlignment::CENTER);
     description->setTextColor(ROW_TEXT_COLOR);
     description->setPosition(width * 0.6f, picture->getPositionY());
     cell->addChild(description, 0, TAG_ROW_DESCRIPTION);
@@ -162,8 +154,7 @@ void ChooseGameModeLayer::fillRow(engine::ui::TableViewCell* cell, ssize_t idx) 
     const DifficultyInfo& row = difficultyOfRow(idx);
     if (auto* picture = dynamic_cast<engine::Sprite*>(cell->getChildByTag(TAG_ROW_PICTURE)))
         engine::ui::loadPicture(*picture, row.picture, engine::ui::Widget::TextureResType::LOCAL);
-    if (auto* name = dynamic_cast<engine::Label*>(cell->getChildByTag(TAG_ROW_NAME)))
-        name->setString(row.title);
+    if (auto* name = dynamic_cast<engine::Label*>(cell->getChildByTag(TAG_ROW_NAME))) name->setString(row.title);
     if (auto* description = dynamic_cast<engine::Label*>(cell->getChildByTag(TAG_ROW_DESCRIPTION)))
         description->setString(row.description);
 }
@@ -189,8 +180,7 @@ void ChooseGameModeLayer::touchButtonEvent(engine::Ref* sender, TouchEventType t
 engine::Scene* ChooseGameModeLayer::createPlayScene(GameSkills skill) const {
     switch (_gameMode) {
         case MODE_ENDLESS:
-            return PartWaitLayer::sceneFor(SceneParts::PLAY,
-                                           [skill] { return EndlessScene::createScene(skill); });
+            return PartWaitLayer::sceneFor(SceneParts::PLAY, [skill] { return EndlessScene::createScene(skill); });
         case MODE_TIME_TRIAL:
             if (!SceneDirectory::createTimeTrialScene) {
                 engine::log("ChooseGameModeLayer: no Time Trial scene to open");
@@ -198,8 +188,7 @@ engine::Scene* ChooseGameModeLayer::createPlayScene(GameSkills skill) const {
             }
             return PartWaitLayer::sceneFor(SceneParts::PLAY,
                                            [skill] { return SceneDirectory::createTimeTrialScene(skill); });
-        default:
-            return nullptr;  // a title only: nothing plays it
+        default: return nullptr;  // a title only: nothing plays it
     }
 }
 
@@ -209,8 +198,7 @@ void ChooseGameModeLayer::buttonPlayGameClicked() {
     if (!play) return;
     // The new game is the only scene left: a menu pushed over a paused game takes the paused
     // game and its pause screen with it instead of burying them for good.
-    engine::Director::getInstance()->replaceAllScenes(
-        engine::TransitionFade::create(PLAY_FADE_SECONDS, play));
+    engine::Director::getInstance()->replaceAllScenes(engine::TransitionFade::create(PLAY_FADE_SECONDS, play));
 }
 
 void ChooseGameModeLayer::buttonMenuClicked() {

@@ -21,8 +21,7 @@ engine::Scene* TimeTrialResultScene::createScene(GameSkills skill, int64_t secon
 
 TimeTrialResultScene* TimeTrialResultScene::create(GameSkills skill, int64_t seconds, int rowsCleared,
                                                    int eggsBroken, int eggsDropped) {
-    return engine::createAutoreleased<TimeTrialResultScene>(skill, seconds, rowsCleared, eggsBroken,
-                                                            eggsDropped);
+    return engine::createAutoreleased<TimeTrialResultScene>(skill, seconds, rowsCleared, eggsBroken, eggsDropped);
 }
 
 bool TimeTrialResultScene::init(GameSkills skill, int64_t seconds, int rowsCleared, int eggsBroken,
