@@ -45,7 +45,8 @@ staging=$(mktemp -d build/web-root.XXXXXX)
 out=build/web/web
 page_scripts=(ovivolley-page.js ovivolley-tab.js ovivolley-pack.js ovivolley-saves.js ovivolley-ranked.js
               ovivolley-player.js ovivolley-boards.js ovivolley-watch.js)
-parts=(ovivolley.js ovivolley.wasm ovivolley.data)
+# The resource pack comes in parts, one file each (web/pack-parts.txt), in the order the page takes them.
+parts=(ovivolley.js ovivolley.wasm ovivolley-splash.pack ovivolley-menu.pack ovivolley-play.pack)
 for file in index.html ovivolley-page.css "${page_scripts[@]}" "${parts[@]}"; do
   cp "$out/$file" "$staging/"
 done
@@ -55,7 +56,7 @@ for file in "${parts[@]}"; do
   list+="${list:+, }\"$file\": {\"file\": \"$file\", \"size\": $(stat -c %s "$staging/$file"), \"sha256\": \"$(sha256sum "$staging/$file" | cut -d' ' -f1)\"}"
 done
 sed -i "s|@PACK_PARTS@|{$list}|" "$staging/index.html"
-grep -q '"ovivolley.data": {"file"' "$staging/index.html" || { echo "web.sh: the page did not take its parts' list" >&2; exit 1; }
+grep -q '"ovivolley-splash.pack": {"file"' "$staging/index.html" || { echo "web.sh: the page did not take its parts' list" >&2; exit 1; }
 # The program's icon stands for it in the browser's tab.
 cp "$native/resources/icons/ovivolley-192.png" "$staging/icon.png"
 for file in "${parts[@]}" "${page_scripts[@]}"; do

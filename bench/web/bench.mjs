@@ -16,7 +16,8 @@ const mib = (bytes) => (bytes / (1 << 20)).toFixed(2);
 
 function sizes(webRoot) {
   const rows = [];
-  for (const name of ["ovivolley.wasm", "ovivolley.data", "ovivolley.js"]) {
+  const parts = ["ovivolley.wasm", "ovivolley-splash.pack", "ovivolley-menu.pack", "ovivolley-play.pack", "ovivolley.js"];
+  for (const name of parts) {
     const raw = statSync(join(webRoot, name)).size;
     let gz = raw;
     try {
@@ -26,7 +27,7 @@ function sizes(webRoot) {
     }
     rows.push({ name, raw, gz });
   }
-  const others = readdirSync(webRoot).filter((n) => !n.startsWith("ovivolley.") && !n.endsWith(".gz"));
+  const others = readdirSync(webRoot).filter((n) => !parts.includes(n) && !n.startsWith("ovivolley.") && !n.endsWith(".gz") && !n.endsWith(".br"));
   const rest = others.reduce((sum, n) => sum + statSync(join(webRoot, n)).size, 0);
   rows.push({ name: `page (${others.join(", ")})`, raw: rest, gz: rest });
   return rows;

@@ -1,5 +1,5 @@
-// What the page itself guards, on one new device: a resource pack that arrives cut short, fails
-// or arrives damaged is named with a retry that works, and a second tab of the game asks to take
+// What the page itself guards, on one new device: the splash's part of the resource pack (fetched
+// with the code, before the game starts) that arrives cut short, fails or arrives damaged is named with a retry that works, and a second tab of the game asks to take
 // over instead of playing beside the first, which stops and loses nothing.
 import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -8,13 +8,13 @@ import { Game, STEP_TIMEOUT_MS, same, showing } from "./browser-support.mjs";
 // Each try of the pack, in order, and what the page must say of it; the last one arrives whole.
 const PACK_TRIES = [
   { what: "cut short", serve: (req, pack) => req.respond({ status: 200, contentType: "application/octet-stream", body: pack.subarray(0, pack.length >> 1) }),
-    says: /pictures and sounds \(ovivolley\.data\) arrived incomplete: \d+ of \d+ bytes/ },
-  { what: "no answer", serve: (req) => req.abort("connectionreset"), says: /ovivolley\.data\) could not be downloaded/ },
+    says: /splash's pictures \(ovivolley-splash\.pack\) arrived incomplete: \d+ of \d+ bytes/ },
+  { what: "no answer", serve: (req) => req.abort("connectionreset"), says: /ovivolley-splash\.pack\) could not be downloaded/ },
   { what: "damaged", serve: (req, pack) => {
       const damaged = Buffer.from(pack);
       damaged[damaged.length >> 1] ^= 0x55;
       return req.respond({ status: 200, contentType: "application/octet-stream", body: damaged });
-    }, says: /ovivolley\.data\) arrived damaged/ },
+    }, says: /ovivolley-splash\.pack\) arrived damaged/ },
 ];
 
 const panelSays = (page) => page.evaluate(() => {
@@ -57,14 +57,14 @@ const bonusAnswered = (game) => game.waitFor("the daily bonus's answer",
 // openPage(context, problems) opens a phone's page whose errors go to `problems`.
 export async function damagedPackThenTwoTabs(context, url, webRoot, openPage, shots) {
   const problems = [];
-  const pack = readFileSync(join(webRoot, "ovivolley.data"));
+  const pack = readFileSync(join(webRoot, "ovivolley-splash.pack"));
   for (const tab of ["first-tab", "second-tab"]) mkdirSync(join(shots, tab), { recursive: true });
   const first = await openPage(context, problems);
   const firstGame = new Game(first, join(shots, "first-tab"));
   let packRequests = 0;
   await first.setRequestInterception(true);
   first.on("request", (req) => {
-    if (!new URL(req.url()).pathname.endsWith("/ovivolley.data")) return req.continue();
+    if (!new URL(req.url()).pathname.endsWith("/ovivolley-splash.pack")) return req.continue();
     const attempt = PACK_TRIES[packRequests++];
     return attempt ? attempt.serve(req, pack) : req.continue();
   });

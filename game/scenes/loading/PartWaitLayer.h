@@ -32,6 +32,7 @@ protected:
     friend struct engine::RefFactory;
     PartWaitLayer() = default;
 
+    using GameBaseLayer::init;
     bool init(const std::string& part, SceneMaker make);
     void followPart(float dt);
     void openScene();
