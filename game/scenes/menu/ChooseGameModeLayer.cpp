@@ -180,7 +180,8 @@ void ChooseGameModeLayer::touchButtonEvent(engine::Ref* sender, TouchEventType t
 engine::Scene* ChooseGameModeLayer::createPlayScene(GameSkills skill) const {
     switch (_gameMode) {
         case MODE_ENDLESS:
-            return PartWaitLayer::sceneFor(SceneParts::PLAY, [skill] { return EndlessScene::createScene(skill); });
+            return PartWaitLayer::sceneFor(SceneParts::PLAY,
+                                           [skill] { return EndlessScene::createScene(skill); });
         case MODE_TIME_TRIAL:
             if (!SceneDirectory::createTimeTrialScene) {
                 engine::log("ChooseGameModeLayer: no Time Trial scene to open");
