@@ -123,7 +123,7 @@ window.OvivolleyPack = (function () {
   var LONGEST_RETRY_MS = 30000;
 
   // Downloads the parts named in `names`, in that order, one at a time, each into on.arrived(name,
-  // buffer); on.progress(name, fraction) as its bytes come; on.failed(name, error) when an attempt
+  // buffer), which may throw to refuse it; on.progress(name, fraction) as its bytes come; on.failed(name, error) when an attempt
   // fails, after which it is tried again, 2 s later, then twice as long each time up to 30 s.
   // retryNow(name) ends the pause of a failed part.
   function fetchInOrder(parts, names, on) {
@@ -140,8 +140,9 @@ window.OvivolleyPack = (function () {
         received += count;
         on.progress(name, received / parts[name].size);
       }).then(function (buffer) {
+        on.arrived(name, buffer);  // a part it cannot take fails like a damaged download
+      }).then(function () {
         queue.shift();
-        on.arrived(name, buffer);
         attempt(false);
       }, function (error) {
         if (!(error instanceof PackError)) error = new PackError(name, "could not be read: " + error);

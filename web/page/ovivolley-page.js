@@ -179,8 +179,12 @@
   }
 
   function writeResources(name, buffer) {
+    writeFiles(window.OvivolleyPack.unpack(name, buffer));
+  }
+
+  function writeFiles(files) {
     var FS = window.Module.FS;
-    window.OvivolleyPack.unpack(name, buffer).forEach(function (file) {
+    files.forEach(function (file) {
       var slash = file.path.lastIndexOf("/");
       if (slash > 0) FS.mkdirTree("/resources/" + file.path.slice(0, slash));
       FS.writeFile("/resources/" + file.path, file.bytes);
@@ -191,18 +195,18 @@
   var fsReady = false;
   var arrivedEarly = [];
 
+  // Throws a PackError for a part that is not one, which is then downloaded again.
   function laterArrived(entry, buffer) {
+    var files = window.OvivolleyPack.unpack(entry.part, buffer);
     if (!fsReady) {
-      arrivedEarly.push({ entry: entry, buffer: buffer });
+      arrivedEarly.push({ entry: entry, files: files });
       return;
     }
-    try {
-      writeResources(entry.part, buffer);
-    } catch (error) {
-      laterFailed(entry, error instanceof window.OvivolleyPack.PackError ? error
-                                : new window.OvivolleyPack.PackError(entry.part, "could not be stored: " + error));
-      return;
-    }
+    storeLater(entry, files);
+  }
+
+  function storeLater(entry, files) {
+    writeFiles(files);
     later.written[entry.scene] = true;
     delete later.failed[entry.scene];
     if (later.trouble === entry.scene) hideTrouble();
@@ -377,7 +381,7 @@
           have[name] = null;
         });
         fsReady = true;
-        arrivedEarly.splice(0).forEach(function (early) { laterArrived(early.entry, early.buffer); });
+        arrivedEarly.splice(0).forEach(function (early) { storeLater(early.entry, early.files); });
         if (Module.watch) {
           // A game watched is nobody's progress: its folder stays in memory, and the player's
           // own saves are left as they are.
