@@ -76,8 +76,8 @@ void LoadingScene::followMenuPart(float) {
     if (downloaded > _progressBar->getPercentage()) _progressBar->setPercentage(downloaded);
     if (!parts.isPresent(SceneParts::MENU)) return;
     unschedule(&LoadingScene::followMenuPart);
-    // What is left of the bar fills at its usual pace: the wait is not made longer.
-    fillBarThenGo(BAR_FILL_SECONDS * (100 - _progressBar->getPercentage()) / 100);
+    // The bar is full once the files are here: the player has waited for them already.
+    fillBarThenGo(0);
 }
 
 void LoadingScene::fillBarThenGo(float seconds) {

@@ -59,10 +59,11 @@ TEST_F(PartWaitTest, TheSplashShowsTheMenuDownloadAndOpensTheMenuOnlyOnceItIsHer
     EXPECT_NEAR(loading->getProgressBar()->getPercentage(), 60, 0.01);
 
     parts().markArrived("menu");
-    // The 40 % left fills at the usual pace (1.2 s), then the 0.5 s fade.
-    runFrames(70);
-    EXPECT_EQ(loading->getProgressBar()->getPercentage(), 100.0f);
-    runFrames(40);
+    runFrames(1);
+    EXPECT_EQ(loading->getProgressBar()->getPercentage(), 100.0f) << "full once the files are here";
+    runFrames(2);
+    EXPECT_TRUE(director().isInTransition()) << "the menu follows at once";
+    runFrames(31);
     EXPECT_EQ(runningLayerName(), "MenuScene");
     EXPECT_FALSE(sheetsLoaded());
     parts().markArrived("play");
