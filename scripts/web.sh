@@ -46,7 +46,8 @@ out=build/web/web
 page_scripts=(ovivolley-page.js ovivolley-tab.js ovivolley-pack.js ovivolley-saves.js ovivolley-ranked.js
               ovivolley-player.js ovivolley-boards.js ovivolley-watch.js
               ovivolley-keys.js ovivolley-upright.js)
-parts=(ovivolley.js ovivolley.wasm ovivolley.data)
+# The resource pack comes in parts, one file each (web/pack-parts.txt), in the order the page takes them.
+parts=(ovivolley.js ovivolley.wasm ovivolley-splash.pack ovivolley-menu.pack ovivolley-play.pack)
 for file in index.html ovivolley-page.css "${page_scripts[@]}" "${parts[@]}"; do
   cp "$out/$file" "$staging/"
 done
@@ -56,7 +57,7 @@ for file in "${parts[@]}"; do
   list+="${list:+, }\"$file\": {\"file\": \"$file\", \"size\": $(stat -c %s "$staging/$file"), \"sha256\": \"$(sha256sum "$staging/$file" | cut -d' ' -f1)\"}"
 done
 sed -i "s|@PACK_PARTS@|{$list}|" "$staging/index.html"
-grep -q '"ovivolley.data": {"file"' "$staging/index.html" || { echo "web.sh: the page did not take its parts' list" >&2; exit 1; }
+grep -q '"ovivolley-splash.pack": {"file"' "$staging/index.html" || { echo "web.sh: the page did not take its parts' list" >&2; exit 1; }
 # The upright cover's title font, the face the game's buttons are in (fetched only when shown).
 cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$staging/ovivolley-title.ttf"
 # The program's icon stands for it in the browser's tab; the manifest names these and the

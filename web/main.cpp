@@ -1,6 +1,7 @@
 // The browser edition: the same game on SDL for the web. The page (page/ovivolley-page.js) has
-// mounted the saves' folder from IndexedDB and loaded the resource pack before this runs; it
-// calls the exported functions below, and holds frames while a save is being written.
+// mounted the saves' folder from IndexedDB and written the splash's part of the resource pack
+// before this runs, and writes the later parts as they arrive; it calls the exported functions
+// below, and holds frames while a save is being written.
 #include <emscripten.h>
 
 #include <json/writer.h>
@@ -26,6 +27,7 @@
 #include "engine/platform/sdl/Display.h"
 #include "engine/platform/sdl/SdlRenderBackend.h"
 #include "engine/resource/FileUtils.h"
+#include "engine/resource/ResourceParts.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameUtils.h"
 #include "game/host/NativeHelper.h"
@@ -110,6 +112,37 @@ struct Game {
 
 Game* g_game = nullptr;
 
+// The resource parts the page is still downloading, comma-separated ("menu,play"); the page tells
+// of each as it arrives. A scene waiting for one, or the player's "Try again", goes to the page.
+EM_JS(char*, pagePendingParts, (), {
+    var pending = Module["pendingParts"] ? Module["pendingParts"]() : "";
+    var size = lengthBytesUTF8(pending) + 1;
+    var text = _malloc(size);
+    stringToUTF8(pending, text, size);
+    return text;
+});
+EM_JS(void, pagePartWanted, (const char* name), {
+    if (Module["partWanted"]) Module["partWanted"](UTF8ToString(name));
+});
+EM_JS(void, pagePartRetry, (const char* name), {
+    if (Module["retryPart"]) Module["retryPart"](UTF8ToString(name));
+});
+
+void declarePendingParts() {
+    char* pending = pagePendingParts();
+    std::string list = pending;
+    std::free(pending);
+    engine::ResourceParts& parts = engine::ResourceParts::shared();
+    for (size_t start = 0; start < list.size();) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        if (comma > start) parts.declare(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    parts.setWaitHandler([](const std::string& name) { pagePartWanted(name.c_str()); });
+    parts.setRetryHandler([](const std::string& name) { pagePartRetry(name.c_str()); });
+}
+
 // The page holds the game while a change in the saves is not yet in IndexedDB, and for good
 // once another tab has taken over.
 EM_JS(int, pageHoldsFrames, (), { return Module["holdFrames"] && Module["holdFrames"]() ? 1 : 0; });
@@ -138,6 +171,7 @@ void runFrame() {
 
 bool start() {
     engine::FileUtils::shared().setWritablePath(std::string(kSaves) + "/");
+    declarePendingParts();
     auto game = std::make_unique<Game>();
     const Viewport frame = viewport();
     engine::AppConfig config;
@@ -242,6 +276,20 @@ EMSCRIPTEN_KEEPALIVE void ovivolley_cover(int covered) {
 // Frames drawn and shown so far, for the page's benchmark.
 EMSCRIPTEN_KEEPALIVE double ovivolley_frames_shown() {
     return g_game ? static_cast<double>(g_game->app.getDisplay()->backend().getStats().presentedFrames) : 0;
+}
+
+// A resource part's download: fraction received (0…1), arrived (its files are in /resources), or
+// failed for now (the page retries on its own; `why` is for the player).
+EMSCRIPTEN_KEEPALIVE void ovivolley_part_progress(const char* name, double fraction) {
+    engine::ResourceParts::shared().setProgress(name, static_cast<float>(fraction));
+}
+
+EMSCRIPTEN_KEEPALIVE void ovivolley_part_arrived(const char* name) {
+    engine::ResourceParts::shared().markArrived(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void ovivolley_part_failed(const char* name, const char* why) {
+    engine::ResourceParts::shared().markFailed(name, why);
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, gridEggs, launchBrowser, option, same, showing,
          startService } from "./browser-support.mjs";
+import { firstVisit } from "./first-visit.mjs";
 import { damagedPackThenTwoTabs } from "./page-guards.mjs";
 import { nativeReplayInTheBrowser, rankedGameInTheBrowser } from "./ranked-play.mjs";
 import { installableAndOffline } from "./installable.mjs";
@@ -127,6 +128,8 @@ async function main() {
       name: "page-guards",
       run: (context, shots) => damagedPackThenTwoTabs(context, url + "/", webRoot, (c, problems) => openPage(c, VIEWPORTS[0], problems), shots),
     });
+    // A first visit on a slow network: the bytes before the menu, then a Classic game.
+    runs.push({ name: "first-visit", run: (context, shots) => firstVisit(context, url + "/", (c, problems) => openPage(c, VIEWPORTS[1], problems), shots) });
     const ranked = { ovivolley, work, name: "Web Player" };
     const phone = (c, problems) => openPage(c, VIEWPORTS[1], problems);
     runs.push({ name: "ranked", run: (context, shots) => rankedGameInTheBrowser(context, url, phone, shots, ranked) });

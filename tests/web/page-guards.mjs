@@ -1,5 +1,5 @@
-// What the page itself guards, on one new device: a resource pack that arrives cut short, fails
-// or arrives damaged is named with a retry that works, and a second tab of the game asks to take
+// What the page itself guards, on one new device: the splash's part of the resource pack (fetched
+// with the code, before the game starts) that arrives cut short, fails or arrives damaged is named with a retry that works, and a second tab of the game asks to take
 // over instead of playing beside the first, which stops and loses nothing.
 import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -8,13 +8,13 @@ import { Game, STEP_TIMEOUT_MS, same, showing } from "./browser-support.mjs";
 // Each try of the pack, in order, and what the page must say of it; the last one arrives whole.
 const PACK_TRIES = [
   { what: "cut short", serve: (req, pack) => req.respond({ status: 200, contentType: "application/octet-stream", body: pack.subarray(0, pack.length >> 1) }),
-    says: /pictures and sounds \(ovivolley\.data\) arrived incomplete: \d+ of \d+ bytes/ },
-  { what: "no answer", serve: (req) => req.abort("connectionreset"), says: /ovivolley\.data\) could not be downloaded/ },
+    says: /splash's pictures \(ovivolley-splash\.pack\) arrived incomplete: \d+ of \d+ bytes/ },
+  { what: "no answer", serve: (req) => req.abort("connectionreset"), says: /ovivolley-splash\.pack\) could not be downloaded/ },
   { what: "damaged", serve: (req, pack) => {
       const damaged = Buffer.from(pack);
       damaged[damaged.length >> 1] ^= 0x55;
       return req.respond({ status: 200, contentType: "application/octet-stream", body: damaged });
-    }, says: /ovivolley\.data\) arrived damaged/ },
+    }, says: /ovivolley-splash\.pack\) arrived damaged/ },
 ];
 
 const panelSays = (page) => page.evaluate(() => {
@@ -59,7 +59,7 @@ export async function damagedPackThenTwoTabs(context, url, webRoot, openPage, sh
   const problems = [];
   // The pack's file as the build named it (for its content), from the page's list of parts.
   const page = readFileSync(join(webRoot, "index.html"), "utf8");
-  const packFile = JSON.parse(/<script id="pack-parts" type="application\/json">(.*?)<\/script>/s.exec(page)[1])["ovivolley.data"].file;
+  const packFile = JSON.parse(/<script id="pack-parts" type="application\/json">(.*?)<\/script>/s.exec(page)[1])["ovivolley-splash.pack"].file;
   const pack = readFileSync(join(webRoot, packFile));
   for (const tab of ["first-tab", "second-tab"]) mkdirSync(join(shots, tab), { recursive: true });
   const first = await openPage(context, problems);

@@ -1,6 +1,8 @@
-// The game's parts (its script, its WebAssembly and its resource pack), downloaded by the page
-// itself and checked against the size and SHA-256 that the build wrote into the page: a part cut
-// short or damaged on the way is caught before the game starts, not seen as missing pictures.
+// The game's parts (its script, its WebAssembly and its resource pack in parts), downloaded by the
+// page itself and checked against the size and SHA-256 that the build wrote into the page: a part
+// cut short or damaged on the way is caught before the game uses it, not seen as missing pictures.
+// The splash's resources come with the code; the later scenes' come behind, one after another,
+// while the game runs, and a part that fails is tried again after a growing pause.
 window.OvivolleyPack = (function () {
   "use strict";
 
@@ -91,5 +93,76 @@ window.OvivolleyPack = (function () {
     })).then(function () { return failure; });
   }
 
-  return { fetchMissing: fetchMissing, integrity: integrity };
+  // The files of a resource part (tools/web/pack_parts.py writes them: "OVPK", version 1, the
+  // count, then per file its path's length, the path, offset and size, all little-endian 32-bit,
+  // then the bytes), as [{path, bytes}] viewing `buffer`.
+  function unpack(name, buffer) {
+    var damaged = new PackError(name, "arrived damaged (not a resource part)");
+    var view = new DataView(buffer);
+    if (buffer.byteLength < 12 || view.getUint32(0, false) !== 0x4f56504b || view.getUint32(4, true) !== 1) throw damaged;
+    var count = view.getUint32(8, true);
+    var at = 12;
+    var files = [];
+    var decoder = new TextDecoder();
+    for (var i = 0; i < count; i++) {
+      if (at + 4 > buffer.byteLength) throw damaged;
+      var length = view.getUint32(at, true);
+      if (at + 4 + length + 8 > buffer.byteLength) throw damaged;
+      var path = decoder.decode(new Uint8Array(buffer, at + 4, length));
+      var offset = view.getUint32(at + 4 + length, true);
+      var size = view.getUint32(at + 8 + length, true);
+      // Only plain relative paths: a part never writes outside the resources' folder.
+      if (offset + size > buffer.byteLength || !/^[^/]/.test(path) || path.split("/").indexOf("..") >= 0) throw damaged;
+      files.push({ path: path, bytes: new Uint8Array(buffer, offset, size) });
+      at += 12 + length;
+    }
+    return files;
+  }
+
+  var FIRST_RETRY_MS = 2000;
+  var LONGEST_RETRY_MS = 30000;
+
+  // Downloads the parts named in `names`, in that order, one at a time, each into on.arrived(name,
+  // buffer), which may throw to refuse it; on.progress(name, fraction) as its bytes come; on.failed(name, error) when an attempt
+  // fails, after which it is tried again, 2 s later, then twice as long each time up to 30 s.
+  // retryNow(name) ends the pause of a failed part.
+  function fetchInOrder(parts, names, on) {
+    var queue = names.slice();
+    var pause = {};
+    var waiting = null;  // {name, timer} while a failed part pauses
+
+    function attempt(fresh) {
+      if (!queue.length) return;
+      var name = queue[0];
+      var received = 0;
+      on.progress(name, 0);
+      download(name, parts[name], fresh, function (count) {
+        received += count;
+        on.progress(name, received / parts[name].size);
+      }).then(function (buffer) {
+        on.arrived(name, buffer);  // a part it cannot take fails like a damaged download
+      }).then(function () {
+        queue.shift();
+        attempt(false);
+      }, function (error) {
+        if (!(error instanceof PackError)) error = new PackError(name, "could not be read: " + error);
+        pause[name] = Math.min(LONGEST_RETRY_MS, pause[name] ? 2 * pause[name] : FIRST_RETRY_MS);
+        on.failed(name, error);
+        waiting = { name: name, timer: setTimeout(function () { waiting = null; attempt(true); }, pause[name]) };
+      });
+    }
+
+    attempt(false);
+    return {
+      retryNow: function (name) {
+        if (!waiting || waiting.name !== name) return;
+        clearTimeout(waiting.timer);
+        waiting = null;
+        attempt(true);
+      },
+    };
+  }
+
+  return { fetchMissing: fetchMissing, fetchInOrder: fetchInOrder, unpack: unpack, PackError: PackError,
+           integrity: integrity };
 })();

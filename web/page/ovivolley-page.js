@@ -1,6 +1,7 @@
 // The page around the browser edition: checks what the browser can do, makes sure it is the one
 // tab playing (ovivolley-tab.js), downloads and checks the game's parts with their progress
-// shown (ovivolley-pack.js), keeps the saves' folder in IndexedDB (ovivolley-saves.js), then
+// shown (ovivolley-pack.js: the code and the splash's files first, the menu's and the play
+// scenes' behind them while the game runs), keeps the saves' folder in IndexedDB (ovivolley-saves.js), then
 // starts ovivolley.js, with ranked play (ovivolley-ranked.js), Log In (ovivolley-player.js) and
 // the leaderboards (ovivolley-boards.js) beside it. `?seed=N` plays every game on seed N,
 // unranked; `?replay=/replays/ID` watches that game (ovivolley-watch.js) instead.
@@ -12,8 +13,14 @@
   var PART_NAMES = {
     "ovivolley.js": "The game's code",
     "ovivolley.wasm": "The game's code",
-    "ovivolley.data": "The game's pictures and sounds",
+    "ovivolley-splash.pack": "The splash's pictures",
+    "ovivolley-menu.pack": "The menu's pictures and sounds",
+    "ovivolley-play.pack": "The game's pictures and sounds",
   };
+  // What the game needs before it starts; the resource parts after it, by the name the game
+  // waits for (its scenes' parts), in the order they are fetched.
+  var FIRST_PARTS = ["ovivolley.js", "ovivolley.wasm", "ovivolley-splash.pack"];
+  var LATER_PARTS = [{ part: "ovivolley-menu.pack", scene: "menu" }, { part: "ovivolley-play.pack", scene: "play" }];
 
   var canvas = document.getElementById("canvas");
   var loading = document.getElementById("loading");
@@ -153,6 +160,116 @@
 
   var have = {};  // the parts downloaded and checked so far
 
+  // The resource parts behind the splash: written into the game's files as they arrive, and told
+  // to the game once it has asked which are still to come (before that it finds them there).
+  var later = {
+    written: {},    // scene part name → true once its files are in /resources
+    failed: {},     // scene part name → the PackError of its last attempt
+    wanted: {},     // a scene waits for it
+    asked: false,   // the game has asked which parts are still to come
+    fetching: null, // OvivolleyPack.fetchInOrder's handle
+    trouble: null,  // the scene part whose failure the panel shows
+  };
+
+  function laterPart(scene) {
+    return LATER_PARTS.filter(function (entry) { return entry.scene === scene; })[0];
+  }
+
+  function tellGame(what, scene, extra) {
+    if (!later.asked || !window.Module || game.stopped) return;
+    if (what === "arrived") window.Module.cwrap("ovivolley_part_arrived", null, ["string"])(scene);
+    else if (what === "progress") window.Module.cwrap("ovivolley_part_progress", null, ["string", "number"])(scene, extra);
+    else window.Module.cwrap("ovivolley_part_failed", null, ["string", "string"])(scene, extra);
+  }
+
+  function writeResources(name, buffer) {
+    writeFiles(window.OvivolleyPack.unpack(name, buffer));
+  }
+
+  function writeFiles(files) {
+    var FS = window.Module.FS;
+    files.forEach(function (file) {
+      var slash = file.path.lastIndexOf("/");
+      if (slash > 0) FS.mkdirTree("/resources/" + file.path.slice(0, slash));
+      FS.writeFile("/resources/" + file.path, file.bytes);
+    });
+  }
+
+  // The files of the later parts that came before the game's file system was up.
+  var fsReady = false;
+  var arrivedEarly = [];
+
+  // Throws a PackError for a part that is not one, which is then downloaded again.
+  function laterArrived(entry, buffer) {
+    var files = window.OvivolleyPack.unpack(entry.part, buffer);
+    if (!fsReady) {
+      arrivedEarly.push({ entry: entry, files: files });
+      return;
+    }
+    storeLater(entry, files);
+  }
+
+  function storeLater(entry, files) {
+    writeFiles(files);
+    later.written[entry.scene] = true;
+    delete later.failed[entry.scene];
+    if (later.trouble === entry.scene) hideTrouble();
+    tellGame("arrived", entry.scene);
+  }
+
+  function laterFailed(entry, error) {
+    later.failed[entry.scene] = error;
+    console.warn("pack: " + entry.part + " " + error.message + "; trying again shortly");
+    tellGame("failed", entry.scene, PART_NAMES[entry.part] + " " + error.message);
+    if (later.wanted[entry.scene]) showTrouble(entry.scene);
+  }
+
+  // A scene waits for a part that failed: the player sees why, and may try at once.
+  function showTrouble(scene) {
+    var entry = laterPart(scene);
+    var error = later.failed[scene];
+    if (!entry || !error || game.stopped) return;
+    later.trouble = scene;
+    showPanel(PART_NAMES[entry.part] + " (" + entry.part + ") " + error.message +
+              ". The game tries again on its own; check the connection, or try now.", "Try again", function () {
+                hideTrouble();
+                retryLater(scene);
+              });
+  }
+
+  function hideTrouble() {
+    later.trouble = null;
+    panel.hidden = true;
+    canvas.hidden = false;
+  }
+
+  function retryLater(scene) {
+    var entry = laterPart(scene);
+    if (entry && later.fetching) later.fetching.retryNow(entry.part);
+  }
+
+  function fetchLater() {
+    var entries = LATER_PARTS.filter(function (entry) { return !have[entry.part] && !later.written[entry.scene]; });
+    later.fetching = window.OvivolleyPack.fetchInOrder(parts, entries.map(function (entry) { return entry.part; }), {
+      progress: function (name, fraction) { tellGame("progress", laterPartOf(name).scene, fraction); },
+      arrived: function (name, buffer) { laterArrived(laterPartOf(name), buffer); },
+      failed: function (name, error) { laterFailed(laterPartOf(name), error); },
+    });
+  }
+
+  function laterPartOf(file) {
+    return LATER_PARTS.filter(function (entry) { return entry.part === file; })[0];
+  }
+
+  // The parts fetched before the game starts: the code and the splash's files, or everything
+  // for a game watched, which plays at once.
+  function firstParts() {
+    var names = watching ? Object.keys(PART_NAMES) : FIRST_PARTS;
+    var first = {};
+    names.forEach(function (name) { first[name] = parts[name]; });
+    return first;
+  }
+
   function packFailed(part, why, retry) {
     showPanel(PART_NAMES[part] + " (" + part + ") " + why + ". Check the connection and try again.", "Try again", retry);
   }
@@ -160,7 +277,7 @@
   function download(fresh) {
     if (game.stopped) return;
     showLoading("Downloading…");
-    window.OvivolleyPack.fetchMissing(parts, have, fresh, function (fraction) {
+    window.OvivolleyPack.fetchMissing(firstParts(), have, fresh, function (fraction) {
       progress.style.width = Math.min(100, 100 * fraction) + "%";
     }).then(function (failure) {
       if (game.stopped) return;
@@ -214,6 +331,7 @@
     }
     // The game lays itself out for the screen it starts on: upright, then.
     upright.whenUpright(function () { document.body.appendChild(script); });
+    if (!later.fetching) fetchLater();
   }
 
   function watchedSays(verdict) {
@@ -239,12 +357,17 @@
         });
         return {};
       },
-      // The resource pack, already here and checked; handed over once.
-      getPreloadedPackage: function () {
-        var pack = have["ovivolley.data"];
-        have["ovivolley.data"] = null;
-        return pack;
+      // The resource parts the game is to wait for: those not in its files when it asks.
+      pendingParts: function () {
+        later.asked = true;
+        return LATER_PARTS.filter(function (entry) { return !later.written[entry.scene]; })
+          .map(function (entry) { return entry.scene; }).join(",");
       },
+      partWanted: function (scene) {
+        later.wanted[scene] = true;
+        if (later.failed[scene]) showTrouble(scene);
+      },
+      retryPart: retryLater,
       locateFile: function (path) { return path; },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
@@ -253,6 +376,17 @@
       holdFrames: function () { return game.stopped || saves.holdsFrames(); },
       fixedSeed: seed,
       preRun: [function () {
+        // The splash's files (all of them for a game watched) before main runs; the parts that
+        // came meanwhile with them.
+        Object.keys(have).forEach(function (name) {
+          if (!/\.pack$/.test(name) || !have[name]) return;
+          writeResources(name, have[name]);
+          var entry = laterPartOf(name);
+          if (entry) later.written[entry.scene] = true;
+          have[name] = null;
+        });
+        fsReady = true;
+        arrivedEarly.splice(0).forEach(function (early) { storeLater(early.entry, early.files); });
         if (Module.watch) {
           // A game watched is nobody's progress: its folder stays in memory, and the player's
           // own saves are left as they are.

@@ -4,16 +4,17 @@
 
 #include "engine/action/Actions.h"
 #include "engine/director/Director.h"
+#include "engine/resource/ResourceParts.h"
 #include "engine/resource/SettingsStore.h"
 #include "engine/resource/SpriteFrameCache.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 #include "game/app/GameUtils.h"
 #include "game/host/NativeHelper.h"
 #include "game/online/GameSettings.h"
-#include "game/scenes/base/PictureOrBlank.h"
+#include "game/scenes/loading/SceneParts.h"
+#include "game/scenes/loading/SplashView.h"
 #include "game/scenes/loading/UserSettings.h"
 #include "game/scenes/menu/MenuScene.h"
 
@@ -33,30 +34,7 @@ bool LoadingScene::init() {
     return true;
 }
 
-void LoadingScene::createGUI() {
-    const engine::Director& director = *engine::Director::getInstance();
-    const engine::Size visible = director.getVisibleSize();
-    const engine::Vec2 origin = director.getVisibleOrigin();
-
-    // A missing picture is logged by the sprite factory; the splash still shows what it has.
-    if (engine::Sprite* splash = engine::Sprite::create("loading.png")) {
-        splash->setPosition(visible.width / 2, visible.height / 2);
-        addChild(splash);
-    }
-    engine::Sprite* barBackground = pictureOrBlank("loadingbar_bg.png");
-    barBackground->setPosition(origin.x + visible.width / 2, visible.height * 0.1f);
-    addChild(barBackground);
-
-    engine::Sprite* bar = pictureOrBlank("loadingbar.png");
-    _progressBar = engine::ProgressTimer::create(bar);
-    _progressBar->setType(engine::ProgressTimer::Type::BAR);
-    _progressBar->setBarChangeRate({1, 0});
-    _progressBar->setMidpoint({0, 0});
-    _progressBar->setAnchorPoint({0, 0});
-    _progressBar->setPosition(0, 0);
-    _progressBar->setPercentage(0);
-    barBackground->addChild(_progressBar);
-}
+void LoadingScene::createGUI() { _progressBar = addSplashWithBar(this); }
 
 void LoadingScene::onEnterTransitionDidFinish() {
     // Defaults first, so that settings the host sent before this scene was up replace them.
@@ -71,17 +49,42 @@ void LoadingScene::onEnterTransitionDidFinish() {
 
 void LoadingScene::startLoadData(float) {
     UserSettings::loadFromStore(engine::SettingsStore::shared());
+    // The sheets are the play scenes' files: where they come later, they load on arrival.
+    engine::ResourceParts::shared().whenPresent(SceneParts::PLAY, &LoadingScene::loadSpriteSheets);
+    NativeHelper::requestGetGameData(GAME_DATA_KEY);
+}
+
+void LoadingScene::loadSpriteSheets() {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     for (const char* sheet : SPRITE_SHEETS) frames.addSpriteFramesWithFile(sheet);
-    NativeHelper::requestGetGameData(GAME_DATA_KEY);
 }
 
 void LoadingScene::onReceivedGameData(const char* data) {
     GameUtils::loadGameData(data);
+    if (!engine::ResourceParts::shared().isPresent(SceneParts::MENU)) {
+        // The bar shows the menu's files coming in, and fills once they are all here.
+        engine::ResourceParts::shared().wait(SceneParts::MENU);
+        schedule(&LoadingScene::followMenuPart);
+        return;
+    }
+    fillBarThenGo(BAR_FILL_SECONDS);
+}
+
+void LoadingScene::followMenuPart(float) {
+    const engine::ResourceParts& parts = engine::ResourceParts::shared();
+    const float downloaded = 100 * parts.progress(SceneParts::MENU);
+    if (downloaded > _progressBar->getPercentage()) _progressBar->setPercentage(downloaded);
+    if (!parts.isPresent(SceneParts::MENU)) return;
+    unschedule(&LoadingScene::followMenuPart);
+    // The bar is full once the files are here: the player has waited for them already.
+    fillBarThenGo(0);
+}
+
+void LoadingScene::fillBarThenGo(float seconds) {
     // A repeated answer restarts the fill rather than queueing a second move to the menu.
     _progressBar->stopActionByTag(TAG_BAR_FILL_ACTION);
     engine::Action* fill = engine::Sequence::create(
-        {engine::ProgressTo::create(BAR_FILL_SECONDS, 100), engine::CallFunc::create([this] { gotoMenuScene(); })});
+        {engine::ProgressTo::create(seconds, 100), engine::CallFunc::create([this] { gotoMenuScene(); })});
     fill->setTag(TAG_BAR_FILL_ACTION);
     _progressBar->runAction(fill);
 }

@@ -8,9 +8,10 @@ class Scene;
 }  // namespace engine
 
 // The first scene: the splash with its progress bar. It installs default remote settings, reads
-// the stored user settings, loads the play scenes' sprite sheets and asks the host for the saved
-// game data; when that arrives the balance is restored, the bar fills and the menu follows. With
-// no answer it waits on the splash for good.
+// the stored user settings, loads the play scenes' sprite sheets (once their part is present) and
+// asks the host for the saved game data; when that arrives the balance is restored, the bar fills
+// and the menu follows. Where the menu's part is still coming, the bar shows its download and
+// fills once it is here. With no answer it waits on the splash for good.
 class LoadingScene : public GameBaseLayer {
 public:
     static constexpr float LOAD_DELAY = 0.1f;        // after the entry transition
@@ -38,6 +39,9 @@ protected:
 
     void createGUI();
     void startLoadData(float dt);
+    static void loadSpriteSheets();
+    void followMenuPart(float dt);
+    void fillBarThenGo(float seconds);
     void gotoMenuScene();
 
     engine::ProgressTimer* _progressBar = nullptr;

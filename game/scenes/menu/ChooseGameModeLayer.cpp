@@ -16,6 +16,8 @@
 #include "game/scenes/base/PictureOrBlank.h"
 #include "game/scenes/base/SceneDirectory.h"
 #include "game/scenes/base/TitledButton.h"
+#include "game/scenes/loading/PartWaitLayer.h"
+#include "game/scenes/loading/SceneParts.h"
 
 using engine::Vec2;
 using TouchEventType = engine::ui::Widget::TouchEventType;
@@ -177,13 +179,16 @@ void ChooseGameModeLayer::touchButtonEvent(engine::Ref* sender, TouchEventType t
 
 engine::Scene* ChooseGameModeLayer::createPlayScene(GameSkills skill) const {
     switch (_gameMode) {
-        case MODE_ENDLESS: return EndlessScene::createScene(skill);
+        case MODE_ENDLESS:
+            return PartWaitLayer::sceneFor(SceneParts::PLAY,
+                                           [skill] { return EndlessScene::createScene(skill); });
         case MODE_TIME_TRIAL:
             if (!SceneDirectory::createTimeTrialScene) {
                 engine::log("ChooseGameModeLayer: no Time Trial scene to open");
                 return nullptr;
             }
-            return SceneDirectory::createTimeTrialScene(skill);
+            return PartWaitLayer::sceneFor(SceneParts::PLAY,
+                                           [skill] { return SceneDirectory::createTimeTrialScene(skill); });
         default: return nullptr;  // a title only: nothing plays it
     }
 }

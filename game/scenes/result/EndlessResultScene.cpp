@@ -5,6 +5,8 @@
 #include "game/app/TextUtils.h"
 #include "game/host/NativeHelper.h"
 #include "game/modes/classic/EndlessScene.h"
+#include "game/scenes/loading/PartWaitLayer.h"
+#include "game/scenes/loading/SceneParts.h"
 #include "game/scenes/result/ResultRecords.h"
 
 engine::Scene* EndlessResultScene::createScene(GameSkills skill, int64_t seconds, int bestCombo, int babies,
@@ -58,7 +60,8 @@ void EndlessResultScene::PostEndlessScore() {
 }
 
 engine::Scene* EndlessResultScene::createRestartScene() const {
-    return EndlessScene::createScene(_skill);
+    const GameSkills skill = _skill;
+    return PartWaitLayer::sceneFor(SceneParts::PLAY, [skill] { return EndlessScene::createScene(skill); });
 }
 
 std::string EndlessResultScene::getShareText() const {

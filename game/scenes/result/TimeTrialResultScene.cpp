@@ -5,6 +5,8 @@
 #include "game/app/TextUtils.h"
 #include "game/host/NativeHelper.h"
 #include "game/scenes/base/SceneDirectory.h"
+#include "game/scenes/loading/PartWaitLayer.h"
+#include "game/scenes/loading/SceneParts.h"
 #include "game/scenes/result/ResultRecords.h"
 
 engine::Scene* TimeTrialResultScene::createScene(GameSkills skill, int64_t seconds, int rowsCleared,
@@ -61,5 +63,8 @@ std::string TimeTrialResultScene::getStringCaption(int64_t seconds) const {
 }
 
 engine::Scene* TimeTrialResultScene::createRestartScene() const {
-    return SceneDirectory::createTimeTrialScene ? SceneDirectory::createTimeTrialScene(_skill) : nullptr;
+    if (!SceneDirectory::createTimeTrialScene) return nullptr;
+    const GameSkills skill = _skill;
+    return PartWaitLayer::sceneFor(SceneParts::PLAY,
+                                   [skill] { return SceneDirectory::createTimeTrialScene(skill); });
 }
