@@ -39,9 +39,8 @@ def literal_characters(source: str) -> set[int]:
         text = match.group("raw") if match.group("raw") is not None else match.group("text")
         if text is None:
             continue
+        text = _UNIVERSAL.sub(lambda m: chr(int(m.group(1) or m.group(2), 16)), text)
         found.update(ord(c) for c in text if ord(c) >= 0x20)
-        for short, long in _UNIVERSAL.findall(text):
-            found.add(int(short or long, 16))
     return found
 
 
