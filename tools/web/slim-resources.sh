@@ -9,5 +9,6 @@
 #   --cache DIR  keeps each picture's conversion by content, so a rebuild converts only new art
 #   --jobs N     pictures converted at once (default: every core)
 set -euo pipefail
-# Debian's interpreter, the one python3-fonttools and python3-pil install into.
-exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/slim_resources.py" "$@"
+# Debian's interpreter, the one python3-fonttools and python3-pil install into; no bytecode
+# files left in the checkout.
+PYTHONDONTWRITEBYTECODE=1 exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/slim_resources.py" "$@"
