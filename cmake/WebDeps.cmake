@@ -23,6 +23,7 @@ ovivolley_web_library(web::freetype libfreetype.a)
 ovivolley_web_library(web::SDL2_ttf libSDL2_ttf.a web::freetype web::SDL2)
 ovivolley_web_library(web::SDL2_image libSDL2_image.a web::SDL2)
 ovivolley_web_library(web::mpg123 libmpg123.a)
+ovivolley_web_library(web::webpdecoder libwebpdecoder.a)
 # Under the names the native build's find modules give.
 ovivolley_web_library(pugixml::pugixml libpugixml.a)
 ovivolley_web_library(PkgConfig::JSONCPP libjsoncpp.a)

@@ -15,6 +15,7 @@ PACKAGES=(
   desktop-file-utils appstream
   default-jdk-headless
   nodejs chromium brotli
+  webp libwebp-dev python3-fonttools python3-pil
 )
 
 missing=()

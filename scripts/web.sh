@@ -4,8 +4,8 @@
 # starts the web service on it.
 #
 # Usage: scripts/web.sh [--native DIR] [--serve] [--bind ADDRESS] [--port PORT]
-#   The native build (DIR, build/default by default) must exist: its generated resources become the
-#   resource pack, and its ovivolley-service serves the page.
+#   The native build (DIR, build/default by default) must exist: its generated resources, slimmed by
+#   tools/web/slim-resources.sh, become the resource pack, and its ovivolley-service serves the page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,8 +33,12 @@ export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript optimiser needs Debian's
 em_cache=$(find "$(dirname "$prefix")" -maxdepth 1 -name 'emcache-*' -type d | sort | tail -n 1)
 export EM_CACHE=${EM_CACHE:-$em_cache}
 
+# The browser's resources: the fonts the game opens, subset, and pictures as WebP where smaller.
+resources=$PWD/build/web/resources
+tools/web/slim-resources.sh "$native/resources" "$resources" --cache build/web/slim-cache
+
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DOVIVOLLEY_WERROR=ON \
-  -DOVIVOLLEY_WEB_DEPS="$prefix" -DOVIVOLLEY_WEB_RESOURCES="$(cd "$native" && pwd)/resources" >/dev/null
+  -DOVIVOLLEY_WEB_DEPS="$prefix" -DOVIVOLLEY_WEB_RESOURCES="$resources" >/dev/null
 cmake --build build/web -j "$(nproc)"
 
 # The web root holds only what a browser fetches (never the build tree), with precompressed

@@ -11,8 +11,9 @@ namespace engine {
 inline constexpr int MAX_DECODED_SIDE = 16384;
 inline constexpr int MAX_DECODED_PIXELS = 4096 * 4096;
 
-// PNG and JPEG bytes to RGBA (straight alpha, rows from the top) with libpng and libjpeg. Other formats,
-// and pictures whose header declares more than the limits above, are refused before decoding.
+// PNG, JPEG and WebP bytes to RGBA (straight alpha, rows from the top) with the platform's decoders.
+// Other formats, and pictures whose header declares more than the limits above, are refused before
+// decoding.
 bool decodePicture(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
 
 // Makes Image decode files and memory through those decoders. Needs no window; the media layer calls

@@ -14,6 +14,14 @@ uint32_t bigEndian32(const uint8_t* at) {
     return (uint32_t{at[0]} << 24) | (uint32_t{at[1]} << 16) | (uint32_t{at[2]} << 8) | at[3];
 }
 
+uint32_t littleEndian24(const uint8_t* at) {
+    return uint32_t{at[0]} | (uint32_t{at[1]} << 8) | (uint32_t{at[2]} << 16);
+}
+
+uint32_t littleEndian32(const uint8_t* at) {
+    return littleEndian24(at) | (uint32_t{at[3]} << 24);
+}
+
 uint32_t bigEndian16(const uint8_t* at) {
     return (uint32_t{at[0]} << 8) | at[1];
 }
@@ -61,6 +69,37 @@ std::optional<PictureHeader> readJpegHeader(const uint8_t* data, size_t size) {
     return std::nullopt;
 }
 
+bool isWebp(const uint8_t* data, size_t size) {
+    return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
+}
+
+// The first chunk after "RIFF" size "WEBP" says how the size is stored: a lossless bitstream packs
+// width - 1 and height - 1 in 14 bits each after its signature byte; the extended header holds the
+// canvas, 24 bits each, minus one; a lossy key frame gives 14 bits each after its start code.
+std::optional<PictureHeader> readWebpHeader(const uint8_t* data, size_t size) {
+    if (size < 20) return std::nullopt;
+    const uint8_t* chunk = data + 12;
+    const uint8_t* payload = chunk + 8;
+    const size_t left = size - 20;
+    if (std::memcmp(chunk, "VP8L", 4) == 0) {
+        if (left < 5 || payload[0] != 0x2f) return std::nullopt;
+        const uint32_t bits = littleEndian32(payload + 1);
+        return PictureHeader{PictureFormat::Webp, (bits & 0x3fff) + 1, ((bits >> 14) & 0x3fff) + 1};
+    }
+    if (std::memcmp(chunk, "VP8X", 4) == 0) {
+        if (left < 10) return std::nullopt;
+        return PictureHeader{PictureFormat::Webp, littleEndian24(payload + 4) + 1,
+                             littleEndian24(payload + 7) + 1};
+    }
+    if (std::memcmp(chunk, "VP8 ", 4) == 0) {
+        constexpr uint8_t START_CODE[] = {0x9d, 0x01, 0x2a};
+        if (left < 10 || std::memcmp(payload + 3, START_CODE, 3) != 0) return std::nullopt;
+        return PictureHeader{PictureFormat::Webp, littleEndian32(payload + 6) & 0x3fff,
+                             (littleEndian32(payload + 6) >> 16) & 0x3fff};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<PictureHeader> readPictureHeader(const uint8_t* data, size_t size) {
@@ -68,6 +107,7 @@ std::optional<PictureHeader> readPictureHeader(const uint8_t* data, size_t size)
     if (size >= sizeof PNG_SIGNATURE && std::memcmp(data, PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0)
         return readPngHeader(data, size);
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return readJpegHeader(data, size);
+    if (isWebp(data, size)) return readWebpHeader(data, size);
     return std::nullopt;
 }
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-enum class PictureFormat { Png, Jpeg };
+enum class PictureFormat { Png, Jpeg, Webp };
 
 // What a picture's header declares before any pixel is decoded.
 struct PictureHeader {
@@ -15,8 +15,8 @@ struct PictureHeader {
     uint32_t height;
 };
 
-// The format and size a PNG (its IHDR) or a JPEG (its first frame header) declares; nullopt for
-// any other bytes or a header cut short.
+// The format and size a PNG (its IHDR), a JPEG (its first frame header) or a WebP (its first
+// chunk: lossless, lossy or extended) declares; nullopt for any other bytes or a header cut short.
 std::optional<PictureHeader> readPictureHeader(const uint8_t* data, size_t size);
 
 // Whether a picture of that size is within the decode limits; false (and one log line) when not.

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Sha256.h"
+#include "engine/platform/ImageDecoderHeader.h"
 
 namespace replay {
 namespace {
@@ -22,22 +22,16 @@ std::string readWhole(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A PNG's width and height from its header; the whole file's hash for anything else.
+// A PNG's or a WebP's width and height from its header (the browser edition ships the same art as
+// lossless WebP under the same names: the same geometry, the same pack); the whole file's hash for
+// anything else, as before.
 std::string pictureSize(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    char head[24] = {};
-    in.read(head, sizeof head);
-    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-    if (in.gcount() == sizeof head &&
-        std::equal(SIGNATURE, SIGNATURE + 8, reinterpret_cast<unsigned char*>(head)) &&
-        std::string_view(head + 12, 4) == "IHDR") {
-        auto be32 = [&](int at) {
-            uint32_t v = 0;
-            for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(head[at + i]);
-            return v;
-        };
-        return std::to_string(be32(16)) + "x" + std::to_string(be32(20));
-    }
+    uint8_t head[32] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    const auto header = engine::readPictureHeader(head, static_cast<size_t>(in.gcount()));
+    if (header && header->format != engine::PictureFormat::Jpeg)
+        return std::to_string(header->width) + "x" + std::to_string(header->height);
     return engine::Sha256::hex(readWhole(path));
 }
 

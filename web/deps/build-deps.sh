@@ -14,11 +14,11 @@
 set -euo pipefail
 
 # Bump when a build option below changes, so that the prefix gets a new key.
-RECIPE=1
+RECIPE=2
 
 # Source package names; main builds them in this order (SDL2_ttf needs freetype and SDL2,
 # SDL2_image needs SDL2).
-SOURCES=(freetype libsdl2 libsdl2-ttf libsdl2-image libjsoncpp pugixml mpg123)
+SOURCES=(freetype libsdl2 libsdl2-ttf libsdl2-image libjsoncpp pugixml mpg123 libwebp)
 
 # Everything the builds run: emcc and node, dpkg-source, the two build systems, and autotools-dev
 # for a config.sub that knows the wasm32-unknown-emscripten host.
@@ -246,6 +246,15 @@ build_pugixml() {
   cmake_package pugixml -DCMAKE_CXX_FLAGS=-fexceptions -DPUGIXML_BUILD_TESTS=OFF
 }
 
+build_libwebp() {
+  # The browser edition's pictures are lossless WebP, decoded by libwebpdecoder alone: no encoder,
+  # no tools, no mux; plain C without wasm SIMD (not in every browser) or threads (none here).
+  cmake_package libwebp \
+    -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+    -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
+    -DWEBP_BUILD_LIBWEBPMUX=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_WEBP_JS=OFF
+}
+
 build_mpg123() {
   local src build=$WORK/mpg123
   src=$(src_tree mpg123 "${VERSION[mpg123]}")
@@ -287,7 +296,7 @@ smoke() {
       -I"$prefix/include" -I"$prefix/include/SDL2" \
       "$HERE/smoke/smoke.cpp" \
       "$lib/libSDL2_ttf.a" "$lib/libfreetype.a" "$lib/libSDL2_image.a" "$lib/libSDL2.a" \
-      "$lib/libjsoncpp.a" "$lib/libpugixml.a" "$lib/libmpg123.a" \
+      "$lib/libjsoncpp.a" "$lib/libpugixml.a" "$lib/libmpg123.a" "$lib/libwebpdecoder.a" \
       "$AUDIO_FUNCS" \
       -o "$out/smoke.js" >&2; then
     rm -rf "$out"
@@ -384,9 +393,10 @@ main() {
   build_libjsoncpp
   build_pugixml
   build_mpg123
+  build_libwebp
 
   local stage=$DEST$PREFIX a
-  for a in SDL2 SDL2_ttf SDL2_image freetype jsoncpp pugixml mpg123; do
+  for a in SDL2 SDL2_ttf SDL2_image freetype jsoncpp pugixml mpg123 webpdecoder; do
     [ -f "$stage/lib/lib$a.a" ] || die "lib$a.a was not installed"
   done
   # Dependencies found in $DEST leave that path in a few text files; they must name the final one.

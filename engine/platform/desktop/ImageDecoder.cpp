@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/ImageDecoderHeader.h"
+#include "engine/platform/webp/WebpPicture.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -88,11 +89,19 @@ bool decodeJpeg(const uint8_t* data, size_t size, int& width, int& height, std::
 
 bool decodePicture(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba) {
     if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
-    // Only the two formats the game uses, each by its own decoder, told by its signature.
+    // Only the formats the game and the browser edition's resources use, each by its own decoder,
+    // told by its signature.
     const std::optional<PictureHeader> header = readPictureHeader(data, size);
     if (!header || !fitsDecodeLimits(*header)) return false;
-    return header->format == PictureFormat::Png ? decodePng(data, size, width, height, rgba)
-                                                : decodeJpeg(data, size, width, height, rgba);
+    switch (header->format) {
+        case PictureFormat::Png:
+            return decodePng(data, size, width, height, rgba);
+        case PictureFormat::Jpeg:
+            return decodeJpeg(data, size, width, height, rgba);
+        case PictureFormat::Webp:
+            return webp::decodeRgba(data, size, *header, width, height, rgba);
+    }
+    return false;
 }
 
 void installImageDecoder() { Image::setDecoder(&decodePicture); }

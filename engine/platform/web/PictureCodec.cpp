@@ -1,5 +1,7 @@
 // Pictures in the browser edition: PNG and JPEG decoded by SDL_image (its built-in decoders, so
-// no codec library is shipped); no screenshots are written, the page's tests take their own.
+// no codec library is shipped for them), WebP, which most of the resources are, by libwebp's
+// decoder alone (smaller than SDL_image's WebP support, which wraps the same decoder); no
+// screenshots are written, the page's tests take their own.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -12,6 +14,7 @@
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/sdl/SdlHandles.h"
 #include "engine/platform/sdl/SurfacePixels.h"
+#include "engine/platform/webp/WebpPicture.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -20,6 +23,8 @@ bool decodePicture(const uint8_t* data, size_t size, int& width, int& height, st
     if (!data || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
     const std::optional<PictureHeader> header = readPictureHeader(data, size);
     if (!header || !fitsDecodeLimits(*header)) return false;
+    if (header->format == PictureFormat::Webp)
+        return webp::decodeRgba(data, size, *header, width, height, rgba);
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     sdl::SurfacePtr decoded(stream ? IMG_Load_RW(stream, 1) : nullptr);
     if (!decoded) return false;

@@ -1,5 +1,6 @@
 // Pictures from files and memory through SDL_image, bad pictures, and screenshots as PNG.
 #include <SDL2/SDL_image.h>
+#include <webp/encode.h>
 
 #include <fstream>
 
@@ -76,6 +77,54 @@ TEST_F(ImageDecodeTest, PngAndJpegDecodeFromFilesAndMemory) {
     }
 }
 
+// Lossless WebP as the browser edition's resource tool writes it (-exact): the colour under a
+// transparent pixel is kept, since blending and scaling can show it.
+std::string losslessWebp(const Image& image) {
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) return {};
+    config.lossless = 1;
+    config.exact = 1;
+    picture.use_argb = 1;
+    picture.width = image.width();
+    picture.height = image.height();
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    const bool encoded =
+        WebPPictureImportRGBA(&picture, image.data(), image.width() * 4) && WebPEncode(&config, &picture);
+    std::string bytes = encoded ? std::string(reinterpret_cast<const char*>(writer.mem), writer.size) : "";
+    WebPPictureFree(&picture);
+    WebPMemoryWriterClear(&writer);
+    return bytes;
+}
+
+TEST_F(ImageDecodeTest, LosslessWebpRoundTripsExactlyWhateverTheFileIsCalled) {
+    // Transparent pixels of three colours, half-transparent, nearly transparent and opaque ones.
+    const std::vector<uint8_t> pixels = {
+        200, 10, 30, 0,   0,  255, 0,  128, 255, 255, 255, 255, 1,  2,   3,  1,
+        0,   0,  0,  0,   90, 60,  30, 200, 0,   0,   255, 0,   17, 34,  51, 127,
+        255, 0,  0,  255, 0,  0,   0,  255, 250, 250, 0,   64,  12, 200, 99, 0,
+    };
+    const Image* original = Image::createWithRawData(4, 3, std::vector<uint8_t>(pixels));
+    const std::string webp = losslessWebp(*original);
+    ASSERT_FALSE(webp.empty());
+    std::ofstream(_dir.file("egg.png"), std::ios::binary) << webp;  // the sheets keep their names
+    Image* fromFile = Image::createWithImageFile("egg.png");
+    Image* fromMemory =
+        Image::createWithImageData(reinterpret_cast<const uint8_t*>(webp.data()), webp.size());
+    for (Image* image : {fromFile, fromMemory}) {
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->width(), 4);
+        ASSERT_EQ(image->height(), 3);
+        EXPECT_EQ(std::vector<uint8_t>(image->data(), image->data() + image->dataSize()), pixels);
+    }
+    LogLines log;
+    const std::string cut = webp.substr(0, webp.size() - 4);
+    EXPECT_EQ(Image::createWithImageData(reinterpret_cast<const uint8_t*>(cut.data()), cut.size()), nullptr);
+}
+
 TEST_F(ImageDecodeTest, PictureFileDrawsAtContentScale) {
     ASSERT_TRUE(savePng(*twoTone(), _dir.file("egg.png")));
     Scene* scene = Scene::create();
@@ -130,7 +179,7 @@ TEST_F(ImageDecodeTest, PictureDeclaringMoreThanTheLimitsIsRefusedBeforeDecoding
 
 // SDL_image knows many formats and sniffed them all on downloaded bytes, even when told the
 // type; its SVG reader leaked on bytes with "<svg" in them.
-TEST_F(ImageDecodeTest, OnlyPngAndJpegAreDecoded) {
+TEST_F(ImageDecodeTest, OnlyPngJpegAndWebpAreDecoded) {
     const Image* image = twoTone();
     sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->data()), 60, 64, 32, 240,
                                                                SDL_PIXELFORMAT_RGBA32));

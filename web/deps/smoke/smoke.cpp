@@ -7,6 +7,7 @@
 #include <json/json.h>
 #include <mpg123.h>
 #include <pugixml.hpp>
+#include <webp/decode.h>
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,12 @@ const unsigned char kPng[] = {
     0x24, 0x00, 0x00, 0x00, 0x13, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0,
     0x1f, 0x0c, 0x81, 0x34, 0x08, 0x34, 0x00, 0x00, 0x49, 0x49, 0x09, 0x78, 0x9c, 0x51, 0x17, 0x92,
     0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// The same picture as lossless WebP (cwebp -lossless -exact).
+const unsigned char kWebp[] = {
+    0x52, 0x49, 0x46, 0x46, 0x1c, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50, 0x38, 0x4c,
+    0x0f, 0x00, 0x00, 0x00, 0x2f, 0x01, 0x40, 0x00, 0x10, 0x98, 0xff, 0xf9, 0x9f, 0xff, 0x03, 0xfe,
+    0x87, 0x26, 0x1f, 0x00};
 
 bool hasDriver(int count, const char* (*name)(int), const char* wanted) {
   for (int i = 0; i < count; ++i) {
@@ -75,6 +82,15 @@ void checkImage() {
   const bool white = r == 255 && g == 255 && b == 255 && a == 128;
   if (s->w != 2 || s->h != 2 || !green || !white) fail("PNG decoded wrong");
   SDL_FreeSurface(s);
+}
+
+void checkWebp() {
+  int w = 0, h = 0;
+  uint8_t* rgba = WebPDecodeRGBA(kWebp, sizeof kWebp, &w, &h);
+  if (rgba == nullptr) return fail("WebPDecodeRGBA");
+  const unsigned char want[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  if (w != 2 || h != 2 || std::memcmp(rgba, want, sizeof want) != 0) fail("WebP decoded wrong");
+  WebPFree(rgba);
 }
 
 void checkJson() {
@@ -124,6 +140,7 @@ int main() {
   checkSdl();
   checkTtf();
   checkImage();
+  checkWebp();
   checkJson();
   checkXml();
   checkMpg123();
@@ -133,10 +150,10 @@ int main() {
   const SDL_version* ttf = TTF_Linked_Version();
   const SDL_version* img = IMG_Linked_Version();
   std::printf("smoke: ok (SDL %d.%d.%d audio %s, SDL_ttf %d.%d.%d, SDL_image %d.%d.%d, jsoncpp %s, "
-              "pugixml %d, mpg123 decoder %s)\n",
+              "pugixml %d, mpg123 decoder %s, libwebp %x)\n",
               v.major, v.minor, v.patch, SDL_GetCurrentAudioDriver(), ttf->major, ttf->minor,
               ttf->patch, img->major, img->minor, img->patch, JSONCPP_VERSION_STRING,
-              PUGIXML_VERSION, decoder.c_str());
+              PUGIXML_VERSION, decoder.c_str(), WebPGetDecoderVersion());
   TTF_Quit();
   IMG_Quit();
   SDL_Quit();
