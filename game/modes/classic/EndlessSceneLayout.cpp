@@ -70,18 +70,6 @@ void EndlessScene::layOutGemCounter() {
     _gemCounter->addChild(_gemLabel);
 }
 
-engine::Node* EndlessScene::pauseButton() const { return getChildByTag(TAG_PAUSE_BUTTON); }
-
-void EndlessScene::onPauseButtonReleased() {
-    if (engine::Node* button = pauseButton()) button->setColor(engine::Color3B::WHITE);
-    if (_isGameOver) return;  // the button is hidden then; a touch that began before must not pause
-    if (!SceneDirectory::createPauseScene) {
-        engine::log("EndlessScene: no pause scene to push");
-        return;
-    }
-    engine::Scene* pause = SceneDirectory::createPauseScene(MODE_ENDLESS);
-    if (!pause) return;
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(1.0f, pause));
-    _isBackFromPause = true;
-    NativeHelper::logFirebaseAnalyticsEvent("btnClick", "btnPause", 1);
+engine::Node* EndlessScene::pauseButton() const {
+    return getChildByTag(TAG_PAUSE_BUTTON);
 }

@@ -101,7 +101,7 @@ void TimeTrialScene::onEnterTransitionDidFinish() {
     // The first entry needs nothing: the clock already runs and the slide-in enables touch.
     if (!_isBackFromPause || _isFinished) return;
     schedule(&TimeTrialScene::showPlayingTime, 0.1f);
-    if (_touchListener) _touchListener->setEnabled(true);
+    if (_touchListener && _touchOnAtPause) _touchListener->setEnabled(true);
 }
 
 void TimeTrialScene::showPlayingTime(float dt) {
@@ -116,19 +116,6 @@ void TimeTrialScene::updatePlayingStatus() {
     _progressBar->setPercentage(percent);
     if (_progressFlag && _progressTrack)
         _progressFlag->setPositionX(_progressBar->getPercentage() / 100 * _progressTrack->getContentSize().width);
-}
-
-void TimeTrialScene::onPauseButtonReleased() {
-    if (_isFinished) return;  // the button is hidden then; a touch that began before must not pause
-    if (!SceneDirectory::createPauseScene) {
-        engine::log("TimeTrialScene: no pause scene to push");
-        return;
-    }
-    engine::Scene* pause = SceneDirectory::createPauseScene(MODE_TIME_TRIAL);
-    if (!pause) return;
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(1.0f, pause));
-    _isBackFromPause = true;
-    NativeHelper::logFirebaseAnalyticsEvent("btnClick", "btnPause", 1);
 }
 
 void TimeTrialScene::dumpPlayState(Json::Value& play) const {
