@@ -11,6 +11,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, gridEggs, launchBrowser, option, same, showing,
          startService } from "./browser-support.mjs";
+import { comingBackToTheTab } from "./coming-back.mjs";
 import { damagedPackThenTwoTabs } from "./page-guards.mjs";
 import { nativeReplayInTheBrowser, rankedGameInTheBrowser } from "./ranked-play.mjs";
 
@@ -129,6 +130,8 @@ async function main() {
     const phone = (c, problems) => openPage(c, VIEWPORTS[1], problems);
     runs.push({ name: "ranked", run: (context, shots) => rankedGameInTheBrowser(context, url, phone, shots, ranked) });
     runs.push({ name: "native-replay", run: (context, shots) => nativeReplayInTheBrowser(context, url, phone, shots, ranked) });
+    // Back to a hidden tab: the pause screen.
+    runs.push({ name: "coming-back", run: (context, shots) => comingBackToTheTab(context, url, phone, shots) });
     const only = option("--only", "");
     for (const { name, run } of runs.filter((r) => !only || only.split(",").includes(r.name))) {
       const shots = join(out, name);
