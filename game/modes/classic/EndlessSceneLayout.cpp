@@ -1,17 +1,13 @@
 #include <string>
 
 #include "engine/action/Actions.h"
-#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionFade.h"
 #include "game/app/GameManager.h"
 #include "game/app/GameUtils.h"
 #include "game/app/GlobalConstant.h"
-#include "game/host/NativeHelper.h"
-#include "game/scenes/base/SceneDirectory.h"
 #include "game/modes/classic/EndlessScene.h"
 #include "game/scenes/base/PictureOrBlank.h"
 
@@ -70,6 +66,4 @@ void EndlessScene::layOutGemCounter() {
     _gemCounter->addChild(_gemLabel);
 }
 
-engine::Node* EndlessScene::pauseButton() const {
-    return getChildByTag(TAG_PAUSE_BUTTON);
-}
+engine::Node* EndlessScene::pauseButton() const { return getChildByTag(TAG_PAUSE_BUTTON); }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventListener.h"
 #include "engine/label/Label.h"
@@ -13,12 +12,9 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionFade.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GlobalConstant.h"
-#include "game/host/NativeHelper.h"
 #include "game/modes/timetrial/TimeTrialRules.h"
-#include "game/scenes/base/SceneDirectory.h"
 
 engine::Scene* TimeTrialScene::createScene(GameSkills skill) {
     return sceneScaledAndShifted(create(skill));
