@@ -18,6 +18,9 @@ void checkCommand(const driver::ScriptCommand& command) {
     if (command.kind == Kind::SCREENSHOT || command.kind == Kind::SHOWN || command.kind == Kind::DUMP)
         fuzz::require(!command.file.empty());
     if (command.payload) fuzz::require(!command.payload->empty());
+    // Going away and coming back carry nothing: the runner only flips its state.
+    if (command.kind == Kind::BACKGROUND || command.kind == Kind::FOREGROUND)
+        fuzz::require(command.frames == 0 && command.file.empty() && !command.payload);
 }
 
 }  // namespace

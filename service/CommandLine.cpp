@@ -381,7 +381,7 @@ std::string serviceUsage() {
            "  --verifier-timeout S  wall-clock and CPU seconds of one replay (default 60 and 30)\n"
            "  --verifier-memory MB  address space of one replay (default 1024; 0: no cap, which a\n"
            "                        sanitizer build of the game needs)\n"
-           "  --rules LIST          the rules versions ranked (default 1), e.g. 1,2\n"
+           "  --rules LIST          the rules versions ranked (default 1,2), e.g. 2\n"
            "  --game-time-slack S   how much longer than the time since its ticket a game may have\n"
            "                        lasted (default 120; raise it for scripted games played faster\n"
            "                        than real time)\n"

@@ -22,7 +22,7 @@ struct LeaderboardSettings {
     int ticketsPerMinute = 30;
     int framesPerSecond = 60;
     int64_t maxFrames = 1000000;
-    std::set<int64_t> rulesVersions = {1};
+    std::set<int64_t> rulesVersions = {1, 2};
     bool watchLinks = false;  // the web root is served too, so /?replay=… plays in the browser
 };
 

@@ -350,6 +350,8 @@ std::string usageText() {
            "                             two frames\n"
            "  keydown NAME | keyup NAME  one key phase; one frame each (a held arrow key turns\n"
            "                             the aim over the frames that follow)\n"
+           "  background | foreground    the window minimised | restored; in between, wait and\n"
+           "                             frames run no frame (a program away runs none)\n"
            "  screenshot FILE.png        a picture of the running scene now (drawn again, whole)\n"
            "  shown FILE.png             the frame on screen as it was last drawn, not drawn again\n"
            "                             (headless: the last screenshot)\n"

@@ -60,9 +60,10 @@ CheckedReplay checkReplayFile(const std::string& path, const std::string& resour
         return checked;
     }
     const replay::Replay& r = *read.replay;
-    if (r.header.rules != replay::kRulesVersion) {
+    if (!replay::isKnownRulesVersion(r.header.rules)) {
         checked.refused = refusal(&r, "unknown rules version",
                                   "rules " + std::to_string(r.header.rules) + "; this build plays rules " +
+                                      std::to_string(replay::kOldestRulesVersion) + " to " +
                                       std::to_string(replay::kRulesVersion));
         return checked;
     }

@@ -178,6 +178,12 @@ std::string readKeyUp(const Line& line, ScriptCommand& command) {
 std::string readQuit(const Line& line, ScriptCommand&) {
     return wantArguments(line, 0, "quit");
 }
+std::string readBackground(const Line& line, ScriptCommand&) {
+    return wantArguments(line, 0, "background");
+}
+std::string readForeground(const Line& line, ScriptCommand&) {
+    return wantArguments(line, 0, "foreground");
+}
 
 struct CommandRule {
     const char* word;
@@ -200,6 +206,8 @@ constexpr CommandRule kCommands[] = {
     {"key", ScriptCommand::Kind::KEY, readKeyTap},
     {"keydown", ScriptCommand::Kind::KEY_DOWN, readKeyDown},
     {"keyup", ScriptCommand::Kind::KEY_UP, readKeyUp},
+    {"background", ScriptCommand::Kind::BACKGROUND, readBackground},
+    {"foreground", ScriptCommand::Kind::FOREGROUND, readForeground},
     {"autoplay", ScriptCommand::Kind::AUTOPLAY, readAutoplay},
     {"quit", ScriptCommand::Kind::QUIT, readQuit},
 };
@@ -213,8 +221,8 @@ std::string parseLine(const Line& line, ScriptCommand& command) {
         }
     }
     return "unknown command '" + line.tokens[0] +
-           "' (wait, frames, tap, down, move, up, drag, event, key, keydown, keyup, screenshot, shown, dump, "
-           "autoplay, quit)";
+           "' (wait, frames, tap, down, move, up, drag, event, key, keydown, keyup, background, foreground, "
+           "screenshot, shown, dump, autoplay, quit)";
 }
 
 std::string shown(const std::string& text) {

@@ -9,7 +9,24 @@ namespace driver {
 // One line of a script, checked and with its values converted.
 struct ScriptCommand {
     enum class Kind {
-        WAIT, FRAMES, TAP, DOWN, MOVE, UP, DRAG, EVENT, KEY, KEY_DOWN, KEY_UP, SCREENSHOT, SHOWN, DUMP, AUTOPLAY, QUIT
+        WAIT,
+        FRAMES,
+        TAP,
+        DOWN,
+        MOVE,
+        UP,
+        DRAG,
+        EVENT,
+        KEY,
+        KEY_DOWN,
+        KEY_UP,
+        BACKGROUND,
+        FOREGROUND,
+        SCREENSHOT,
+        SHOWN,
+        DUMP,
+        AUTOPLAY,
+        QUIT
     };
 
     Kind kind = Kind::QUIT;

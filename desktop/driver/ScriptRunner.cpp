@@ -70,7 +70,12 @@ ScriptRunner::Outcome ScriptRunner::runCommand(const ScriptCommand& command) {
     switch (command.kind) {
         case Kind::WAIT:
         case Kind::FRAMES:
-            running = runFrames(command.frames);
+            if (!_away) running = runFrames(command.frames);
+            break;
+        case Kind::BACKGROUND:
+        case Kind::FOREGROUND:
+            _away = command.kind == Kind::BACKGROUND;
+            _host.sendToBackground(_away);
             break;
         case Kind::TAP:
             running =

@@ -26,10 +26,13 @@ public:
     virtual void setAutoplay(bool on) = 0;
     // A key pressed or let go, as the window would report it.
     virtual void pressKey(const engine::KeyInput& key) = 0;
+    // The window minimised (true) or restored, as the window system would report it.
+    virtual void sendToBackground(bool away) = 0;
 };
 
 // Runs a parsed script's commands in order. Touches go in through the director as a finger
-// would: each touch phase gets a logic frame of its own so none are merged.
+// would: each touch phase gets a logic frame of its own so none are merged. Between `background`
+// and `foreground`, `wait` and `frames` run no logic frame: a program away runs none.
 class ScriptRunner {
 public:
     enum class Outcome {
@@ -61,6 +64,7 @@ private:
     ScriptHost& _host;
     StateDump& _dump;
     std::string _error;
+    bool _away = false;
 };
 
 }  // namespace driver

@@ -1,5 +1,7 @@
 #include "desktop/driver/Session.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +42,13 @@ public:
     bool shownFrame(const std::string& path) override { return _app.saveShownFrame(path); }
     void setAutoplay(bool on) override { _autoplay(on); }
     void pressKey(const engine::KeyInput& key) override { _key(key); }
+    // Through the window's own event entry, as SDL reports a minimised and a restored window.
+    void sendToBackground(bool away) override {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = away ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+        _app.handleEvent(event);
+    }
 
 private:
     std::function<bool()> _frame;

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppGeometry.h"
 #include "game/app/SceneWiring.h"
+#include "game/playfield/PlayFieldLayer.h"
 #include "game/replay/Recorder.h"
 #include "game/scenes/loading/LoadingScene.h"
 
@@ -23,6 +24,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     applyResourceSearchPaths(_resourceRoot);
     replay::Recorder::shared().install(static_cast<int>(frame.width), static_cast<int>(frame.height),
                                        _resourceRoot);
+    replay::Recorder::shared().setComingBackAction([] { PlayFieldLayer::pauseGameInPlay(); });
     wireSceneLinks();
 
     director.runWithScene(makeFirstScene());
@@ -48,7 +50,9 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     _animating = true;
-    replay::Recorder::shared().onBackgroundChanged(false);
+    // A game in play comes back paused: on a phone the player needs a moment to put a finger
+    // back on the screen. A replayed game pauses where its recording did, not here.
+    if (replay::Recorder::shared().onBackgroundChanged(false)) PlayFieldLayer::pauseGameInPlay();
 }
 
 void AppDelegate::reseedAfterSceneSeeding() {

@@ -34,7 +34,9 @@ public:
 
     // Launch hook: geometry from the device frame, content scale, search paths, first scene.
     bool applicationDidFinishLaunching();
-    // Only drawing stops and starts again; timers, actions and sound are left alone.
+    // Drawing stops and starts again; timers, actions and sound are left alone, but a game in
+    // play comes back with its pause screen open (unless a pop-up, the guide, the pause screen
+    // or the end of the game already covers it).
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
     bool isAnimating() const { return _animating; }

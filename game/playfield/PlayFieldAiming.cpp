@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameUtils.h"
+#include "game/host/NativeHelper.h"
 #include "game/playfield/PlayFieldLayer.h"
 #include "game/playfield/PortableAtan.h"
 
@@ -104,7 +105,7 @@ void PlayFieldLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     _aim.activeTouchId = -1;
     if (_aim.touchTarget == TAG_PAUSE_BUTTON) {
         if (engine::Node* pause = getChildByTag(TAG_PAUSE_BUTTON)) pause->setColor(engine::Color3B::WHITE);
-        _mode.onPauseButtonReleased();
+        if (openPauseScreen()) NativeHelper::logFirebaseAnalyticsEvent("btnClick", "btnPause", 1);
         return;
     }
     checkForShoot(toScene(touch->getLocation()));

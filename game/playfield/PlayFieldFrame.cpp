@@ -32,6 +32,7 @@ engine::Scene* PlayFieldLayer::sceneScaledAndShifted(PlayFieldLayer* layer) {
 bool PlayFieldLayer::initPlayScene(GAME_MODE mode, GameSkills skill,
                                    std::initializer_list<const char*> sheets) {
     if (!GameBaseLayer::init()) return false;
+    _gameMode = mode;
     _skill = skill;
     NativeHelper::setShowAdsPosition(false);
     // The host's seed (a ranked game's ticket), a replay's, or the engine clock's second; a

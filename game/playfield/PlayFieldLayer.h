@@ -103,6 +103,17 @@ public:
     // The first-game guide over this field, while it holds the field still (else null).
     HowToPlayLayer* getHowToPlay() const { return _howToPlayHold.getGuide(); }
 
+    // ---- The pause screen ---------------------------------------------------------------------
+    // Pushes the pause screen over this game, as its pause button does; false (nothing opens)
+    // once the play is over or when no pause screen can be made.
+    bool openPauseScreen();
+    // Whether the game is in play with nothing over it: its scene runs and is not changing, and
+    // no pop-up, first-game guide or end of the game covers the field.
+    bool isOpenToPlay() const;
+    // Coming back from the background: the running scene's game, when it is open to play,
+    // opens its pause screen. False when nothing opened.
+    static bool pauseGameInPlay();
+
 protected:
     // The scene deriving from this field and answering for its mode.
     explicit PlayFieldLayer(PlayMode* mode) : _mode(*mode) {}
@@ -262,6 +273,7 @@ protected:
 
     // ---- Members: grid (lists hold references) -------------------------------------------------
     PlayMode& _mode;
+    GAME_MODE _gameMode = MODE_ENDLESS;
     PlayRules _rules;
     GameSkills _skill = SKILL_EASY;
     engine::Size _screenSize;
@@ -316,8 +328,12 @@ protected:
     int _babyKind = BABY_NONE;
     int _bonusMultiplier = BONUS_NONE;
 
-    // ---- Members: the first-game guide ---------------------------------------------------------
+    // ---- Members: the first-game guide and the pause -------------------------------------------
     HowToPlayHold _howToPlayHold;
+    // Whether touch was on when the pause screen opened. The button opens it only then; coming
+    // back may open it while a shot's hand-over or the Time Trial slide-in holds touch off, and
+    // those give touch back themselves when they end, so a return must not give it back sooner.
+    bool _touchOnAtPause = true;
 
 private:
     // One polygon of the guide, as the aim's step laid it out for the draw.

@@ -37,8 +37,8 @@ public:
     virtual bool isFieldBusy() const { return false; }
     // Time Trial: once the field is finished a release fires nothing.
     virtual bool isShootingClosed() const { return false; }
-    // The release of a touch that began on the pause button: push the pause scene.
-    virtual void onPauseButtonReleased() {}
+    // The pause scene was pushed over the field: its next entry is a return from it.
+    virtual void onPauseScreenOpened() {}
     // Hides the combo bubble and its text (a new shot was fired).
     virtual void hideComboCallout() {}
     // Shows the combo bubble with the text.

@@ -276,12 +276,14 @@ void Recorder::deliverHostEvent(int id, const std::optional<std::string>& payloa
     _delivering = false;
 }
 
-void Recorder::onBackgroundChanged(bool background) {
-    if (!_game || isPlayingBack()) return;
+bool Recorder::onBackgroundChanged(bool background) {
+    if (isPlayingBack()) return false;
+    if (!_game) return true;
     ReplayInput in;
     in.frame = frameNow() + 1;  // between frames: it counts for the next one
     in.kind = background ? ReplayInput::Kind::BACKGROUND : ReplayInput::Kind::FOREGROUND;
     _game->inputs.push_back(in);
+    return true;
 }
 
 void Recorder::afterLogic() {
@@ -353,6 +355,11 @@ void Recorder::playbackFrame() {
             director().performInMainThread([this, id = in.eventId, payload = in.payload] {
                 if (_game) deliverHostEvent(id, payload);
             });
+        } else if (in.kind == ReplayInput::Kind::FOREGROUND &&
+                   p.replay.header.rules >= kRulesPauseOnComingBack) {
+            // Live, the hook ran between this frame and the one before; nothing of the game
+            // moves in between, so the frame's start is the same moment.
+            if (_comingBack) _comingBack();
         }
     }
 }

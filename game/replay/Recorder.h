@@ -62,7 +62,13 @@ public:
     // The host event entry: true when the recorder took the event (it reaches the game through
     // `deliverHostEvent` at the next frame, or never, during a replay, when it is not recorded).
     bool takeHostEvent(int id, const char* payload);
-    void onBackgroundChanged(bool background);
+    // The program goes to the background or comes back: a live game records it. False while a
+    // replay plays, whose game hears only the changes recorded in it: the live one must not
+    // reach that game.
+    bool onBackgroundChanged(bool background);
+    // What coming back does to a game (opens its pause screen): the live hook runs it itself;
+    // a replay runs it in the frame its recording came back in, from the rules that have it on.
+    void setComingBackAction(std::function<void()> action) { _comingBack = std::move(action); }
 
     // Work that changes what a game plays on but comes from outside it (a gem credit the service
     // answers with) waits while a live game is recorded, and runs once it ends; at once otherwise.
@@ -114,6 +120,7 @@ private:
     std::optional<Game> _game;
     std::optional<Playback> _playback;
     std::function<void(const RecordedGame&)> _sink;
+    std::function<void()> _comingBack;
     std::vector<std::function<void()>> _heldForTheGame;
     std::string _lastUnranked;
     int _screenWidth = 0, _screenHeight = 0;

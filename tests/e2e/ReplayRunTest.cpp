@@ -132,7 +132,7 @@ TEST_F(ReplayRun, APlayersGameThroughTheMenuReplaysToItsScore) {
          "different result"},
         {"an input moved", joined(moved), {}, "different result"},
         {"another rules version",
-         withHeaderText(replay, "\"rules\":1", "\"rules\":99"),
+         withHeaderText(replay, "\"rules\":2", "\"rules\":99"),
          {},
          "unknown rules version"},
         {"another pack",

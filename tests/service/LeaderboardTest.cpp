@@ -159,6 +159,13 @@ TEST_P(LeaderboardContract, EachForgeryIsRefusedWithItsReason) {
     const Case cases[] = {
         {"genuine", [](FakeGame& g) { return replayText(g); }, "accepted", ""},
         {"genuine, gzipped", [](FakeGame& g) { return gzipped(replayText(g)); }, "accepted", "", "gzip"},
+        // Rules 1 is a game kept in an outbox from before the pause on coming back: still ranked.
+        {"genuine, of the newer rules",
+         [](FakeGame& g) {
+             g.rules = 2;
+             return replayText(g);
+         },
+         "accepted", ""},
         {"a changed claim",
          [](FakeGame& g) {
              g.claimed += 1;
@@ -204,7 +211,7 @@ TEST_P(LeaderboardContract, EachForgeryIsRefusedWithItsReason) {
          "rejected", "unranked game"},
         {"an unknown rules version",
          [](FakeGame& g) {
-             g.rules = 2;
+             g.rules = 3;
              return replayText(g);
          },
          "rejected", "unknown rules version"},

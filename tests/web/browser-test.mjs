@@ -12,6 +12,7 @@ import { join } from "node:path";
 import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, gridEggs, launchBrowser, option, same, showing,
          startService } from "./browser-support.mjs";
 import { firstVisit } from "./first-visit.mjs";
+import { comingBackToTheTab } from "./coming-back.mjs";
 import { damagedPackThenTwoTabs } from "./page-guards.mjs";
 import { nativeReplayInTheBrowser, rankedGameInTheBrowser } from "./ranked-play.mjs";
 import { installableAndOffline } from "./installable.mjs";
@@ -136,6 +137,8 @@ async function main() {
     runs.push({ name: "native-replay", run: (context, shots) => nativeReplayInTheBrowser(context, url, phone, shots, ranked) });
     runs.push({ name: "installable", run: (context, shots) => installableAndOffline(context, url + "/", phone, shots, { service, webRoot }) });
     runs.push({ name: "upright", run: (context, shots) => uprightAndKeyboard(context, url + "/", openPage, shots) });
+    // Back to a hidden tab: the pause screen.
+    runs.push({ name: "coming-back", run: (context, shots) => comingBackToTheTab(context, url, phone, shots) });
     const only = option("--only", "");
     for (const { name, run } of runs.filter((r) => !only || only.split(",").includes(r.name))) {
       const shots = join(out, name);

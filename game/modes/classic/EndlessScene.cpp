@@ -141,7 +141,7 @@ void EndlessScene::onEnterTransitionDidFinish() {
     PlayFieldLayer::onEnterTransitionDidFinish();
     // Back from the pause scene after the game ended: nothing of the play may start again.
     if (_isGameOver) return;
-    if (_touchListener) _touchListener->setEnabled(true);
+    if (_touchListener && (!_isBackFromPause || _touchOnAtPause)) _touchListener->setEnabled(true);
     schedule(&EndlessScene::ballsMovingDownChecker, 0.27f);
     if (_isBackFromPause) {
         _isBackFromPause = false;

@@ -142,7 +142,7 @@ protected:
     // ---- HUD hooks of the play field ------------------------------------------------------------
     bool isPlayOver() const override { return _isGameOver; }
     bool isFieldBusy() const override { return _isMovingUp || _boltTicks != 0; }
-    void onPauseButtonReleased() override;
+    void onPauseScreenOpened() override { _isBackFromPause = true; }
     void hideComboCallout() override;
     void showComboCallout(const char* text) override;
     void updateScoreHud(int64_t points) override;

@@ -1,17 +1,13 @@
 #include <string>
 
 #include "engine/action/Actions.h"
-#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/label/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionFade.h"
 #include "game/app/GameManager.h"
 #include "game/app/GameUtils.h"
 #include "game/app/GlobalConstant.h"
-#include "game/host/NativeHelper.h"
-#include "game/scenes/base/SceneDirectory.h"
 #include "game/modes/classic/EndlessScene.h"
 #include "game/scenes/base/PictureOrBlank.h"
 
@@ -71,17 +67,3 @@ void EndlessScene::layOutGemCounter() {
 }
 
 engine::Node* EndlessScene::pauseButton() const { return getChildByTag(TAG_PAUSE_BUTTON); }
-
-void EndlessScene::onPauseButtonReleased() {
-    if (engine::Node* button = pauseButton()) button->setColor(engine::Color3B::WHITE);
-    if (_isGameOver) return;  // the button is hidden then; a touch that began before must not pause
-    if (!SceneDirectory::createPauseScene) {
-        engine::log("EndlessScene: no pause scene to push");
-        return;
-    }
-    engine::Scene* pause = SceneDirectory::createPauseScene(MODE_ENDLESS);
-    if (!pause) return;
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(1.0f, pause));
-    _isBackFromPause = true;
-    NativeHelper::logFirebaseAnalyticsEvent("btnClick", "btnPause", 1);
-}

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/event/EventListener.h"
 #include "engine/label/Label.h"
@@ -13,12 +12,9 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionFade.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GlobalConstant.h"
-#include "game/host/NativeHelper.h"
 #include "game/modes/timetrial/TimeTrialRules.h"
-#include "game/scenes/base/SceneDirectory.h"
 
 engine::Scene* TimeTrialScene::createScene(GameSkills skill) {
     return sceneScaledAndShifted(create(skill));
@@ -101,7 +97,7 @@ void TimeTrialScene::onEnterTransitionDidFinish() {
     // The first entry needs nothing: the clock already runs and the slide-in enables touch.
     if (!_isBackFromPause || _isFinished) return;
     schedule(&TimeTrialScene::showPlayingTime, 0.1f);
-    if (_touchListener) _touchListener->setEnabled(true);
+    if (_touchListener && _touchOnAtPause) _touchListener->setEnabled(true);
 }
 
 void TimeTrialScene::showPlayingTime(float dt) {
@@ -116,19 +112,6 @@ void TimeTrialScene::updatePlayingStatus() {
     _progressBar->setPercentage(percent);
     if (_progressFlag && _progressTrack)
         _progressFlag->setPositionX(_progressBar->getPercentage() / 100 * _progressTrack->getContentSize().width);
-}
-
-void TimeTrialScene::onPauseButtonReleased() {
-    if (_isFinished) return;  // the button is hidden then; a touch that began before must not pause
-    if (!SceneDirectory::createPauseScene) {
-        engine::log("TimeTrialScene: no pause scene to push");
-        return;
-    }
-    engine::Scene* pause = SceneDirectory::createPauseScene(MODE_TIME_TRIAL);
-    if (!pause) return;
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(1.0f, pause));
-    _isBackFromPause = true;
-    NativeHelper::logFirebaseAnalyticsEvent("btnClick", "btnPause", 1);
 }
 
 void TimeTrialScene::dumpPlayState(Json::Value& play) const {

@@ -66,7 +66,7 @@ protected:
     void startingGame();
     void showPlayingTime(float dt);
     void updatePlayingStatus();
-    void onPauseButtonReleased() override;
+    void onPauseScreenOpened() override { _isBackFromPause = true; }
 
     // ---- Grid motion, final line and finish (TimeTrialSceneGrid.cpp) -----------------------------
     using PlayMode::ballsMovingDown;

@@ -32,6 +32,8 @@ TEST(ScriptParser, GoodLines) {
         {"up 0 0", Kind::UP, 0, 0, 0, 0, 0},
         {"drag 10 20 30 40 0.5", Kind::DRAG, 30, 10, 20, 30, 40},
         {"quit", Kind::QUIT, 0, 0, 0, 0, 0},
+        {"background", Kind::BACKGROUND, 0, 0, 0, 0, 0},
+        {"foreground", Kind::FOREGROUND, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -105,6 +107,8 @@ TEST(ScriptParser, BadLinesNameTheirLine) {
         {"dump a b.json", "wants 'dump FILE.json'"},
         {"dump a.txt", "ending in .json"},
         {"quit now", "wants 'quit'"},
+        {"background 5", "wants 'background'"},
+        {"foreground now", "wants 'foreground'"},
         {"autoplay", "wants 'autoplay on|off'"},
         {"autoplay yes", "wants 'autoplay on' or 'autoplay off'"},
         {std::string("tap 1\0 2", 8), "holds a NUL byte"},

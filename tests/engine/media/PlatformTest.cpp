@@ -190,15 +190,33 @@ TEST_F(HeadlessApplicationTest, BackgroundPausesAndQuitEndsTheLoop) {
     std::vector<bool> changes;
     config.onBackgroundChanged = [&](bool background) { changes.push_back(background); };
     ASSERT_TRUE(app.init(config));
+    // A minimised window, a hidden one (a browser's hidden tab) and a phone app sent away.
+    const auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    const auto appEvent = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    const std::pair<SDL_Event, SDL_Event> awayAndBack[] = {
+        {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)},
+        {window(SDL_WINDOWEVENT_HIDDEN), window(SDL_WINDOWEVENT_SHOWN)},
+        {appEvent(SDL_APP_WILLENTERBACKGROUND), appEvent(SDL_APP_DIDENTERFOREGROUND)},
+    };
+    for (const auto& [away, back] : awayAndBack) {
+        changes.clear();
+        app.handleEvent(away);
+        app.handleEvent(away);  // once is enough
+        EXPECT_TRUE(app.isInBackground());
+        app.handleEvent(back);
+        EXPECT_FALSE(app.isInBackground());
+        EXPECT_EQ(changes, (std::vector<bool>{true, false})) << away.type;
+    }
     SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
-    app.handleEvent(e);
-    app.handleEvent(e);  // once is enough
-    EXPECT_TRUE(app.isInBackground());
-    e.window.event = SDL_WINDOWEVENT_RESTORED;
-    app.handleEvent(e);
-    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
     e.type = SDL_QUIT;
     app.handleEvent(e);
     EXPECT_EQ(app.run(), 0);  // returns at once

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/event/EventListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "game/playfield/PlayFieldLayer.h"
@@ -39,6 +40,7 @@ public:
     bool& isFlying() { return f._flight.isFlying; }
     engine::Sprite* launcherSlot() { return f._launcherSlot; }
     engine::Sprite* aimPointer() { return f._aimPointer; }
+    void setTouchEnabled(bool on) { f._touchListener->setEnabled(on); }
 
     // Matching and the score
     int& shotEggCount() { return f._shotEggCount; }
