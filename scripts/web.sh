@@ -62,8 +62,9 @@ for file in "${parts[@]}"; do
 done
 sed -i "s|@PACK_PARTS@|{$list}|" "$staging/index.html"
 grep -q '"ovivolley-splash.pack": {"file"' "$staging/index.html" || { echo "web.sh: the page did not take its parts' list" >&2; exit 1; }
-# The upright cover's title font, the face the game's buttons are in (fetched only when shown).
-cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$staging/ovivolley-title.ttf"
+# The upright cover's title font, the face the game's buttons are in (fetched only when shown),
+# cut to the game's characters as the pack's copy is.
+cp "$resources/fonts/system-fonts/Quicksand-Bold.ttf" "$staging/ovivolley-title.ttf"
 # The program's icon stands for it in the browser's tab; the manifest names these and the
 # maskable one for an installed game's launcher.
 for icon in ovivolley-192.png ovivolley-512.png ovivolley-maskable-512.png; do
@@ -72,6 +73,10 @@ done
 for file in "${parts[@]}" "${page_scripts[@]}"; do
   gzip -9 -n -k "$staging/$file"
   brotli -q 11 -k "$staging/$file"
+  # A copy no smaller than the file (pictures that are packed already) is not worth keeping.
+  for packed in "$staging/$file.gz" "$staging/$file.br"; do
+    [ "$(stat -c %s "$packed")" -lt "$(stat -c %s "$staging/$file")" ] || rm "$packed"
+  done
 done
 # Installable and offline: the manifest and the service worker keep their names; every other
 # file is named for its content (cached for a year), the references follow, and the worker is

@@ -435,14 +435,18 @@
   }
 
   // Installable and offline: the service worker (ovivolley-sw.js) keeps this build's files for
-  // the next start. It is registered once the first frame is up, so that it never competes with
-  // the start, and then renews its copy of this page in the background.
+  // the next start. It is registered once the first frame is up and every part has come, so that
+  // it never competes with the start or the menu on a slow network (it then finds them all in the
+  // browser's cache), and then renews its copy of this page in the background.
   var FIRST_FRAME_POLL_MS = 200;
+  function everyPartHere() {
+    return LATER_PARTS.every(function (entry) { return later.written[entry.scene]; });
+  }
   function keepForNextStart() {
     if (!("serviceWorker" in navigator)) return;  // not offered outside secure pages
     var poll = setInterval(function () {
       if (game.stopped) return clearInterval(poll);
-      if (!game.running || !(window.Module._ovivolley_frames_shown() > 0)) return;
+      if (!game.running || !(window.Module._ovivolley_frames_shown() > 0) || !everyPartHere()) return;
       clearInterval(poll);
       navigator.serviceWorker.register("ovivolley-sw.js").then(function () {
         if (navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage("started");
