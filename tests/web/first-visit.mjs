@@ -6,6 +6,8 @@ import { join } from "node:path";
 import { Game, STEP_TIMEOUT_MS, buttonHolding, gridEggs, same, showing } from "./browser-support.mjs";
 
 const BYTES_BEFORE_MENU = 1_500_000;
+// The play scenes' part, under the name the build gave it for its content.
+const PLAY_PART = /\/ovivolley-play(\.[0-9a-f]{16})?\.pack$/;
 // Chromium's "Slow 4G": 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips.
 const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1_600_000 / 8, uploadThroughput: 750_000 / 8 };
 
@@ -35,7 +37,7 @@ export async function firstVisit(context, url, openPage, shots) {
   let playPartRefused = 0;
   await page.setRequestInterception(true);
   page.on("request", (req) => {
-    if (!new URL(req.url()).pathname.endsWith("/ovivolley-play.pack") || playPartServed) return req.continue();
+    if (!PLAY_PART.test(new URL(req.url()).pathname) || playPartServed) return req.continue();
     playPartRefused += 1;
     return req.abort("connectionreset");
   });

@@ -7,7 +7,14 @@ import { join } from "node:path";
 import { Game, STEP_TIMEOUT_MS, buttonHolding, findChromium, launchBrowser, same, showing,
          startService } from "./browser-support.mjs";
 
-const menuShown = (game, what) => game.waitFor(what, (d) => same(d.scenes, ["MenuScene"]) && same(d.popups, []), true);
+// The menu once the splash's 0.5 s fade into it is over: until then it takes no touch, and a
+// start from the worker's cache is quick enough to tap it before.
+const MENU_FADE_MS = 700;
+async function menuShown(game, what) {
+  const dump = await game.waitFor(what, (d) => same(d.scenes, ["MenuScene"]) && same(d.popups, []), true);
+  await new Promise((r) => setTimeout(r, MENU_FADE_MS));
+  return dump;
+}
 
 // The moment of the game's first frame, by the page's own clock turned to the wall clock.
 const FIRST_FRAME_WATCH = () => {
