@@ -42,6 +42,10 @@ RunResult runOvivolleyWithGuide(const std::vector<std::string>& args,
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
 
+// A text's lines, without their ends, and lines joined back, each ended.
+std::vector<std::string> linesOf(const std::string& text);
+std::string joined(const std::vector<std::string>& lines);
+
 // A dump or other JSON text; a parse failure fails the test.
 Json::Value parseJson(const std::string& text);
 Json::Value readJson(const std::string& path);

@@ -34,23 +34,6 @@ Verified verify(const std::string& replayFile, const std::vector<std::string>& e
     return v;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
 // The header line with one field's text replaced (the field must be there).
 std::string withHeaderText(const std::string& replay, const std::string& from, const std::string& to) {
     std::vector<std::string> lines = linesOf(replay);

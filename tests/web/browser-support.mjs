@@ -125,6 +125,15 @@ export class Game {
   }
 }
 
+// A new device's page at `url` up to its menu, with the daily bonus it is granted closed.
+export async function openWithBonusClosed(page, game, url) {
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
+  const ok = await game.settled("the daily bonus", (tree) => showing(tree, "Daily Bonus") && buttonHolding(tree, "OK"));
+  await game.tap(ok);
+  return game.waitFor("the bonus closed", (d) => same(d.scenes, ["MenuScene"]) && same(d.popups, []));
+}
+
 export function findNode(tree, test) {
   if (!tree) return null;
   if (test(tree)) return tree;

@@ -1,7 +1,7 @@
 // Back to the tab: a Classic game whose tab another tab hid comes back with its pause screen
 // open, and RESUME gives it back; the menu comes back as it was. In headless Chromium a tab
 // brought in front of the game's hides it (visibilitychange fires, as for a phone's tab switch).
-import { Game, STEP_TIMEOUT_MS, buttonHolding, same, showing } from "./browser-support.mjs";
+import { Game, buttonHolding, openWithBonusClosed, same, showing } from "./browser-support.mjs";
 
 const AWAY_MS = 1500;
 
@@ -24,12 +24,7 @@ export async function comingBackToTheTab(context, url, openPage, shots) {
   const problems = [];
   const page = await openPage(context, problems);
   const game = new Game(page, shots);
-  await page.goto(url + "/", { waitUntil: "load" });
-  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
-  // A new device is granted its daily bonus: close it first.
-  const ok = await game.settled("the daily bonus", (tree) => showing(tree, "Daily Bonus") && buttonHolding(tree, "OK"));
-  await game.tap(ok);
-  await game.waitFor("the menu", (d) => same(d.scenes, ["MenuScene"]) && same(d.popups, []));
+  await openWithBonusClosed(page, game, url + "/");
 
   await hideTheTab(context, page);
   await new Promise((r) => setTimeout(r, 500));

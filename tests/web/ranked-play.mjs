@@ -9,7 +9,7 @@ import { execFile } from "node:child_process";
 import { randomUUID } from "node:crypto";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { Game, STEP_TIMEOUT_MS, buttonHolding, findNode, same, showing } from "./browser-support.mjs";
+import { Game, STEP_TIMEOUT_MS, buttonHolding, findNode, openWithBonusClosed, same, showing } from "./browser-support.mjs";
 
 const VERIFY_TIMEOUT_MS = 180_000;
 
@@ -150,11 +150,7 @@ async function keepingProblems(run, expected, ...args) {
 async function rankedGame(problems, context, url, openPage, shots, { ovivolley, work, name }) {
   const page = await openPage(context, problems);
   const game = new Game(page, shots);
-  await page.goto(url + "/", { waitUntil: "load" });
-  await page.waitForFunction(() => window.Module && Module.calledRun, { timeout: STEP_TIMEOUT_MS });
-  const ok = await game.settled("the daily bonus", (tree) => showing(tree, "Daily Bonus") && buttonHolding(tree, "OK"));
-  await game.tap(ok);
-  await game.waitFor("the bonus closed", (d) => same(d.popups, []));
+  await openWithBonusClosed(page, game, url + "/");
   // The game can take its ticket the moment it starts.
   await waitForPage(page, "a ticket for Classic at Hard", () => Module.ranked.hasTicket(0, 3));
 
