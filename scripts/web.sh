@@ -49,7 +49,7 @@ staging=$(mktemp -d build/web-root.XXXXXX)
 out=build/web/web
 page_scripts=(ovivolley-page.js ovivolley-tab.js ovivolley-pack.js ovivolley-saves.js ovivolley-ranked.js
               ovivolley-player.js ovivolley-boards.js ovivolley-watch.js
-              ovivolley-keys.js ovivolley-upright.js)
+              ovivolley-keys.js ovivolley-upright.js ovivolley-splash.js)
 # The resource pack comes in parts, one file each (web/pack-parts.txt), in the order the page takes them.
 parts=(ovivolley.js ovivolley.wasm ovivolley-splash.pack ovivolley-menu.pack ovivolley-play.pack)
 for file in index.html ovivolley-page.css "${page_scripts[@]}" "${parts[@]}"; do

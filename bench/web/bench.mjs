@@ -66,11 +66,15 @@ class Traffic {
     await session.send("Network.emulateNetworkConditions", SLOW_4G);
   }
 
-  // What would reach the network before `until` were the visit an hour after the last: what did
-  // now, and what the browser's cache holds for less than an hour without calling it immutable.
+  // The game's files that would be asked of the network before `until` were the visit an hour
+  // after the last: what was now, and what the browser's cache holds for less than an hour
+  // without calling it immutable. The service's own requests (the daily bonus, tickets: paths
+  // without an extension) are the game's business, not its files'.
   requestsBefore(until) {
     return this.responses.filter(({ at, url, response }) => {
       if (at > until || !url.startsWith("http") || response.fromServiceWorker) return false;
+      const path = new URL(url).pathname;
+      if (path !== "/" && !/\.[a-z0-9]+$/i.test(path)) return false;
       if (!response.fromDiskCache && !response.fromPrefetchCache) return true;
       const rule = Object.entries(response.headers).find(([key]) => key.toLowerCase() === "cache-control")?.[1] || "";
       const maxAge = Number(/max-age=(\d+)/.exec(rule)?.[1] || 0);
@@ -103,6 +107,10 @@ async function visit(context, url, phone, workers) {
   await session.send("Emulation.setCPUThrottlingRate", { rate: CPU_SLOWDOWN });
   const game = new Game(page, tmpdir());
   const started = Date.now();
+  // The splash as the player first sees it: the page's copy while the code comes, or the game's.
+  const splashShown = page.waitForFunction(() => document.getElementById("loading")?.classList.contains("splash") ||
+                                                  (window.Module && Module.calledRun && Module._ovivolley_frames_shown() > 0),
+                                           { polling: 50, timeout: 120_000 }).then(() => Date.now());
   await page.goto(url, { waitUntil: "domcontentloaded" });
   await page.waitForFunction(() => window.Module && Module.calledRun && Module._ovivolley_frames_shown() > 0,
                              { polling: 50, timeout: 120_000 });
@@ -110,7 +118,7 @@ async function visit(context, url, phone, workers) {
   await page.waitForFunction(() => JSON.parse(Module.UTF8ToString(Module._ovivolley_state_dump(0))).scenes.join() === "MenuScene",
                              { polling: 100, timeout: 120_000 });
   const menu = Date.now();
-  const result = { firstFrame: firstFrame - started, menu: menu - started, bytes: traffic.bytes,
+  const result = { splash: (await splashShown) - started, firstFrame: firstFrame - started, menu: menu - started, bytes: traffic.bytes,
                    requests: traffic.requestsBefore(firstFrame) };
   // The menu's bonus answered and the rest of the game fetched, as a player reading the menu
   // lets it, so that the repeat visit finds what a first visit leaves.
@@ -232,11 +240,12 @@ function report(services, runs, plays, repeat, plain) {
   };
   const pick = (visits, key) => median(visits.map((v) => v[key]));
   row("bytes before the menu (kB)", (r) => kb(pick(r.first, "bytes")));
+  row("the splash on screen (the page's copy, or the game's first frame)", (r) => `${seconds(pick(r.first, "splash"))} s`);
   row("first game frame (the splash)", (r) => `${seconds(pick(r.first, "firstFrame"))} s`);
   row("menu", (r) => `${seconds(pick(r.first, "menu"))} s`);
   row("repeat visit: first game frame", (r) => `${seconds(pick(r.again, "firstFrame"))} s`);
   row("repeat visit: menu", (r) => `${seconds(pick(r.again, "menu"))} s`);
-  row("repeat visit an hour on: requests before the first frame", (r) => pick(r.again, "requests"));
+  row("repeat visit an hour on: the game's files asked of the network before the first frame", (r) => pick(r.again, "requests"));
   const logic = (what, key) => console.log(`| ${what} | 360×640 | ${plays.map((p) => median(p[key].map((x) => x.logicFps)).toFixed(1)).join(" | ")} |`);
   logic("logic frames a second in Classic play", "full");
   logic(`logic frames a second in Classic play, CPU ${CPU_SLOWDOWN}× slower`, "slowed");

@@ -274,11 +274,39 @@
     showPanel(PART_NAMES[part] + " (" + part + ") " + why + ". Check the connection and try again.", "Try again", retry);
   }
 
+  // The splash's part comes first and on its own, so that its picture shows (ovivolley-splash.js)
+  // while the code comes behind it.
+  var SPLASH_PART = "ovivolley-splash.pack";
+
+  function showProgress(fraction) {
+    progress.style.width = Math.min(100, 100 * fraction) + "%";
+  }
+
+  function fetchSplashFirst(fresh) {
+    var first = firstParts();
+    if (have[SPLASH_PART] || !first[SPLASH_PART]) return Promise.resolve(null);
+    var share = first[SPLASH_PART].size / Object.keys(first).reduce(function (sum, name) { return sum + first[name].size; }, 0);
+    var splash = {};
+    splash[SPLASH_PART] = first[SPLASH_PART];
+    return window.OvivolleyPack.fetchMissing(splash, have, fresh, function (fraction) {
+      showProgress(share * fraction);
+    }).then(function (failure) {
+      if (failure) return failure;
+      try {
+        window.OvivolleySplash.show(window.OvivolleyPack.unpack(SPLASH_PART, have[SPLASH_PART]), loading);
+      } catch (error) {
+        have[SPLASH_PART] = null;  // not a part: downloaded again below
+      }
+      return null;
+    });
+  }
+
   function download(fresh) {
     if (game.stopped) return;
     showLoading("Downloading…");
-    window.OvivolleyPack.fetchMissing(firstParts(), have, fresh, function (fraction) {
-      progress.style.width = Math.min(100, 100 * fraction) + "%";
+    fetchSplashFirst(fresh).then(function (failure) {
+      if (failure || game.stopped) return failure;
+      return window.OvivolleyPack.fetchMissing(firstParts(), have, fresh, showProgress);
     }).then(function (failure) {
       if (game.stopped) return;
       if (failure) packFailed(failure.part, failure.message, function () { download(true); });
@@ -418,7 +446,7 @@
         };
       }],
       onRuntimeInitialized: function () {
-        loading.hidden = true;
+        window.OvivolleySplash.hideOnceDrawn(loading, Module);
         canvas.focus();
       },
       postRun: [function () {
