@@ -24,6 +24,7 @@ const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1_600_000 / 
 const CPU_SLOWDOWN = 4;
 const PLAY_SECONDS = 10;
 const HOUR_SECONDS = 3600;
+const WORKER_WAIT_MS = 60_000;
 const USER_AGENT = "Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36";
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -123,8 +124,11 @@ async function visit(context, url, phone, workers) {
   // The menu's bonus answered and the rest of the game fetched, as a player reading the menu
   // lets it, so that the repeat visit finds what a first visit leaves.
   await game.waitFor("the daily bonus", (d) => d.globals.lastCheckDailyBonus > 0);
+  // A build with a service worker registers it once every part has come, which on this network
+  // is well after the menu: the player still reading the menu lets it.
   await new Promise((r) => setTimeout(r, 2000));
-  await page.evaluate(() => navigator.serviceWorker?.ready && Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, 5000))]));
+  await page.evaluate((wait) => fetch("ovivolley-sw.js", { method: "HEAD" }).then((answer) => answer.ok && navigator.serviceWorker &&
+    Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, wait))])), WORKER_WAIT_MS);
   await page.close();
   workers.current = null;
   return result;
