@@ -149,7 +149,15 @@ protected:
         EngineTest::SetUp();
         useHeadlessDrivers();
     }
+    // Starts `app` headless, with every change of background it reports kept in `changes`.
+    void initTellingBackground(Application& app) {
+        AppConfig config;
+        config.headless = true;
+        config.onBackgroundChanged = [this](bool background) { changes.push_back(background); };
+        ASSERT_TRUE(app.init(config));
+    }
     ScratchDir dir;
+    std::vector<bool> changes;
 };
 
 TEST_F(HeadlessApplicationTest, RunsOneLogicFramePerCallAndScreenshotsOnRequest) {
@@ -185,11 +193,7 @@ TEST_F(HeadlessApplicationTest, RunsOneLogicFramePerCallAndScreenshotsOnRequest)
 
 TEST_F(HeadlessApplicationTest, BackgroundPausesAndQuitEndsTheLoop) {
     Application app;
-    AppConfig config;
-    config.headless = true;
-    std::vector<bool> changes;
-    config.onBackgroundChanged = [&](bool background) { changes.push_back(background); };
-    ASSERT_TRUE(app.init(config));
+    initTellingBackground(app);
     // A minimised window, a hidden one (a browser's hidden tab) and a phone app sent away.
     const auto window = [](Uint8 what) {
         SDL_Event e{};
@@ -227,11 +231,7 @@ TEST_F(HeadlessApplicationTest, BackgroundPausesAndQuitEndsTheLoop) {
 // comes and goes; it comes back only once both the window is shown and the cover is gone.
 TEST_F(HeadlessApplicationTest, AHoldKeepsTheBackgroundUntilTheWindowIsBackToo) {
     Application app;
-    AppConfig config;
-    config.headless = true;
-    std::vector<bool> changes;
-    config.onBackgroundChanged = [&](bool background) { changes.push_back(background); };
-    ASSERT_TRUE(app.init(config));
+    initTellingBackground(app);
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     auto window = [&](Uint8 what) {
